@@ -1,0 +1,77 @@
+#pragma once
+#include <string>
+
+#include "engine/core/object.h"
+#include "engine/core/routine.h"
+
+namespace engine {
+
+class Entity;
+class FieldReader;
+struct Contact2D;
+
+// Base of everything attached to an entity. The engine calls the lifecycle callbacks
+// in a fixed order: created, enabled, start (once, before the first update or physics
+// step), then each frame physics step(s), update, late update; disabled and destroyed at
+// the end. Each callback runs inside an error boundary: a failure is logged and ends
+// only that callback.
+class Component : public Object {
+public:
+    ~Component() override;
+
+    Entity& entity() const { return *entity_; }
+    Entity* entityPtr() const { return entity_; }
+
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool enabled);
+    // Enabled and its entity active in the hierarchy.
+    bool isActiveAndEnabled() const;
+
+    // The type name under which the component is registered (for messages and scene data).
+    const std::string& typeName() const { return typeName_; }
+
+    // Starts a routine owned by this component. It runs at once up to its first wait.
+    RoutineHandle startRoutine(Routine routine);
+    void stopRoutine(RoutineHandle& handle);
+    void stopAllRoutines();
+
+    // Scene-data fields; called when the component is made from a scene or template,
+    // and again for each override.
+    virtual void read(FieldReader&) {}
+
+    virtual void onCreate() {}
+    virtual void onEnable() {}
+    virtual void onStart() {}
+    virtual void onUpdate() {}
+    virtual void onFixedUpdate() {}
+    virtual void onLateUpdate() {}
+    virtual void onDisable() {}
+    virtual void onDestroy() {}
+
+    virtual void onTriggerEnter(const Contact2D&) {}
+    virtual void onTriggerStay(const Contact2D&) {}
+    virtual void onTriggerExit(const Contact2D&) {}
+    virtual void onCollisionEnter(const Contact2D&) {}
+    virtual void onCollisionStay(const Contact2D&) {}
+    virtual void onCollisionExit(const Contact2D&) {}
+
+    // Called by the animation system for events placed on clip frames.
+    virtual bool onAnimationEvent(const std::string& /*method*/) { return false; }
+
+private:
+    friend class Entity;
+    friend class Runtime;
+    friend class SceneBuilder;
+
+    Entity* entity_ = nullptr;
+    std::string typeName_;
+    bool enabled_ = true;
+    bool created_ = false;
+    bool enabledCalled_ = false;  // onEnable has run more recently than onDisable
+    bool started_ = false;
+    bool startQueued_ = false;
+    bool destroyed_ = false;
+    std::size_t runtimeIndex_ = static_cast<std::size_t>(-1);
+};
+
+}  // namespace engine

@@ -1,0 +1,192 @@
+#include "engine/core/entity.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/runtime.h"
+
+namespace engine {
+
+Entity::Entity(std::string name) : name_(std::move(name)) {}
+
+Entity::~Entity() {
+    // Components go first: their destructors may look at the entity.
+    components_.clear();
+    children_.clear();
+}
+
+void Entity::setLayer(int layer) { layer_ = layer; }
+
+void Entity::setActive(bool active) {
+    if (activeSelf_ == active) return;
+    activeSelf_ = active;
+    const bool parentActive = parent_ ? parent_->activeInHierarchy_ : inWorld_;
+    const bool before = activeInHierarchy_;
+    refreshActiveInHierarchy(parentActive);
+    if (before != activeInHierarchy_) {
+        if (Runtime* rt = Runtime::currentOrNull()) {
+            if (activeInHierarchy_) {
+                rt->activate(*this);
+            } else {
+                rt->deactivate(*this);
+            }
+        }
+    }
+}
+
+void Entity::refreshActiveInHierarchy(bool parentActive) {
+    activeInHierarchy_ = activeSelf_ && parentActive;
+    for (auto& c : children_) c->refreshActiveInHierarchy(activeInHierarchy_);
+}
+
+void Entity::setPersistent(bool persistent) {
+    if (persistent && parent_) setParent(nullptr, true);
+    persistent_ = persistent;
+}
+
+void Entity::setParent(Entity* newParent, bool keepWorldPlacement) {
+    if (newParent == parent_) return;
+    if (newParent && (newParent == this || newParent->isDescendantOf(this))) return;
+    Runtime* rt = Runtime::currentOrNull();
+    if (!rt) return;
+    const Vec2 worldPos = position();
+    const float worldRot = rotation();
+    const Vec2 worldScale = lossyScale();
+    const bool before = activeInHierarchy_;
+    rt->placeUnder(rt->take(*this), newParent);
+    if (keepWorldPlacement) {
+        const Vec2 parentScale = newParent ? newParent->lossyScale() : Vec2{1, 1};
+        setPosition(worldPos);
+        transform_.rotation = worldRot - (newParent ? newParent->rotation() : 0.0f);
+        transform_.scale = {parentScale.x != 0 ? worldScale.x / parentScale.x : worldScale.x,
+                            parentScale.y != 0 ? worldScale.y / parentScale.y : worldScale.y};
+    }
+    const bool parentActive = parent_ ? parent_->activeInHierarchy_ : inWorld_;
+    refreshActiveInHierarchy(parentActive);
+    if (before != activeInHierarchy_) {
+        if (activeInHierarchy_) {
+            rt->activate(*this);
+        } else {
+            rt->deactivate(*this);
+        }
+    }
+}
+
+int Entity::siblingIndex() const {
+    const auto* list = parent_ ? &parent_->children_ : nullptr;
+    if (!list) {
+        Runtime* rt = Runtime::currentOrNull();
+        if (!rt) return 0;
+        list = &rt->roots();
+    }
+    for (std::size_t i = 0; i < list->size(); ++i) {
+        if ((*list)[i].get() == this) return static_cast<int>(i);
+    }
+    return 0;
+}
+
+void Entity::setSiblingIndex(int index) {
+    Runtime* rt = Runtime::currentOrNull();
+    std::vector<std::unique_ptr<Entity>>* list = parent_ ? &parent_->children_ : (rt ? &rt->roots_ : nullptr);
+    if (!list) return;
+    auto it = std::find_if(list->begin(), list->end(), [&](const auto& e) { return e.get() == this; });
+    if (it == list->end()) return;
+    std::unique_ptr<Entity> self = std::move(*it);
+    list->erase(it);
+    const auto clamped = static_cast<std::size_t>(std::clamp(index, 0, static_cast<int>(list->size())));
+    list->insert(list->begin() + static_cast<std::ptrdiff_t>(clamped), std::move(self));
+}
+
+Entity* Entity::find(const std::string& path) const {
+    if (path.empty()) return nullptr;
+    const Entity* current = this;
+    std::size_t start = 0;
+    while (current && start <= path.size()) {
+        const std::size_t slash = path.find('/', start);
+        const std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        const Entity* next = nullptr;
+        if (part == "..") {
+            next = current->parent_;
+        } else if (part.empty() || part == ".") {
+            next = current;
+        } else {
+            for (const auto& c : current->children_) {
+                if (c->name_ == part) {
+                    next = c.get();
+                    break;
+                }
+            }
+        }
+        current = next;
+        if (slash == std::string::npos) break;
+        start = slash + 1;
+    }
+    return const_cast<Entity*>(current);
+}
+
+Entity* Entity::findInDescendants(const std::string& name) const {
+    for (const auto& c : children_) {
+        if (c->name_ == name) return c.get();
+        if (Entity* e = c->findInDescendants(name)) return e;
+    }
+    return nullptr;
+}
+
+bool Entity::isDescendantOf(const Entity* ancestor) const {
+    for (const Entity* e = parent_; e; e = e->parent_) {
+        if (e == ancestor) return true;
+    }
+    return false;
+}
+
+Vec2 Entity::transformPoint(Vec2 p) const {
+    const Vec2 scaled = scaleBy(p, lossyScale());
+    return position() + rotateDegrees(scaled, rotation());
+}
+
+Vec2 Entity::inverseTransformPoint(Vec2 worldPoint) const {
+    const Vec2 s = lossyScale();
+    const Vec2 unrotated = rotateDegrees(worldPoint - position(), -rotation());
+    return {s.x != 0 ? unrotated.x / s.x : 0.0f, s.y != 0 ? unrotated.y / s.y : 0.0f};
+}
+
+Vec2 Entity::position() const { return parent_ ? parent_->transformPoint(transform_.position) : transform_.position; }
+
+void Entity::setPosition(Vec2 worldPosition) {
+    transform_.position = parent_ ? parent_->inverseTransformPoint(worldPosition) : worldPosition;
+}
+
+float Entity::rotation() const {
+    if (!parent_) return transform_.rotation;
+    const Vec2 s = parent_->lossyScale();
+    const bool mirrored = (s.x < 0) != (s.y < 0);
+    return parent_->rotation() + (mirrored ? -transform_.rotation : transform_.rotation);
+}
+
+void Entity::setRotation(float worldDegrees) {
+    transform_.rotation = parent_ ? worldDegrees - parent_->rotation() : worldDegrees;
+}
+
+Vec2 Entity::lossyScale() const {
+    return parent_ ? scaleBy(parent_->lossyScale(), transform_.scale) : transform_.scale;
+}
+
+Component* Entity::attachComponent(std::unique_ptr<Component> component, std::string typeName) {
+    Component* raw = component.get();
+    raw->entity_ = this;
+    raw->typeName_ = std::move(typeName);
+    components_.push_back(std::move(component));
+    if (activeInHierarchy_) {
+        if (Runtime* rt = Runtime::currentOrNull()) rt->enableComponent(*raw);
+    }
+    return raw;
+}
+
+std::string Entity::path() const { return parent_ ? parent_->path() + "/" + name_ : name_; }
+
+void Entity::collectSubtree(std::vector<Ref<Entity>>& out) {
+    out.emplace_back(this);
+    for (auto& c : children_) c->collectSubtree(out);
+}
+
+}  // namespace engine

@@ -1,0 +1,32 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeinfo>
+
+#include "engine/core/component.h"
+
+namespace engine {
+
+// Type name -> factory, so scene data can name components. Registered explicitly at
+// start-up (engine components by the engine, game components by the game).
+class ComponentRegistry {
+public:
+    using Factory = std::function<std::unique_ptr<Component>()>;
+
+    template <class T>
+    static void add(const std::string& name) {
+        addFactory(name, typeid(T), [] { return std::make_unique<T>(); });
+    }
+    static void addFactory(const std::string& name, const std::type_info& type, Factory factory);
+    static std::unique_ptr<Component> create(const std::string& name);
+    static bool has(const std::string& name);
+    static std::string nameOf(const std::type_info& type);
+
+    // Rigid bodies, colliders and the other components the engine itself provides.
+    static void registerEngineComponents();
+    // Hooks for engine modules outside the core (rendering, audio, UI).
+    static void addEngineRegistration(std::function<void()> registration);
+};
+
+}  // namespace engine

@@ -1,0 +1,65 @@
+#pragma once
+#include <deque>
+#include <optional>
+
+#include "engine/core/math.h"
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Runtime;
+class Entity;
+
+// Progress of one scene load.
+struct SceneLoad {
+    std::string sceneName;
+    float progress = 0.0f;
+    bool done = false;
+    bool failed = false;
+    std::string error;
+};
+
+// Loads scenes (assets/scenes/<name>.json) by name. An asynchronous load reads and builds
+// the new scene over the following frames, then replaces the current one, keeping the
+// persistent entities. A bad file fails the load and the current scene keeps running.
+class SceneManager {
+public:
+    explicit SceneManager(Runtime& runtime);
+
+    std::shared_ptr<SceneLoad> loadSceneAsync(const std::string& name);
+    // At once; returns false (and logs) when the scene cannot be loaded.
+    bool loadScene(const std::string& name, std::string* error = nullptr);
+    // From an in-memory definition (tests, tools).
+    bool loadSceneFromJson(const std::string& name, const nlohmann::json& scene, std::string* error = nullptr);
+
+    const std::string& currentSceneName() const { return current_; }
+    bool loading() const { return !queue_.empty(); }
+
+    // Called with the scene name after each scene is in place.
+    void addLoadedListener(std::function<void(const std::string&)> listener);
+
+    // Advances asynchronous loads; the runtime calls this once per frame.
+    void update();
+
+private:
+    struct Pending {
+        std::shared_ptr<SceneLoad> load;
+        int stage = 0;
+        std::vector<std::unique_ptr<Entity>> built;
+    };
+    std::vector<std::unique_ptr<Entity>> buildScene(const std::string& name, const nlohmann::json& scene);
+    std::vector<std::unique_ptr<Entity>> readAndBuild(const std::string& name);
+    void place(const std::string& name, std::vector<std::unique_ptr<Entity>> roots);
+
+    Runtime& runtime_;
+    std::optional<Vec2> pendingGravity_;
+    std::string current_;
+    std::deque<Pending> queue_;
+    std::vector<std::function<void(const std::string&)>> listeners_;
+};
+
+}  // namespace engine

@@ -1,0 +1,12 @@
+#include "game/app/command_line.h"
+
+void AddRunOptions(CLI::App& cli, GameCommandLine& options) {
+    cli.add_flag("--headless", options.app.headless, "Run without a window or audio, frames as fast as possible");
+    cli.add_option("--frames", options.app.frames, "Stop after this many frames");
+    cli.add_option("--seed", options.app.seed, "Seed of the random source");
+    cli.add_option("--scene", options.app.scene, "Scene to start in");
+    cli.add_option("--data-dir", options.app.dataDir, "Directory for the save and the installed database");
+    cli.add_option("--config-dir", options.app.configDir, "Directory for the device preferences");
+    cli.add_option("--assets-dir", options.app.assetsDir, "Directory of the packaged assets");
+    cli.add_flag("--debug", options.debug, "Debug build behaviour (debug panel, test advert units)");
+}
