@@ -20,17 +20,17 @@ struct ItemKind {
 
 // Every item kind the armory looks up by name.
 constexpr std::array<ItemKind, 23> kItemKinds = {{
-    {"DefaultWeapon", ItemGroup::Weapon},    {"MachineGun", ItemGroup::Weapon},
-    {"ShotGun", ItemGroup::Weapon},          {"GrenadeLauncher", ItemGroup::Weapon},
-    {"DefaultGrenade", ItemGroup::Grenade},  {"Molotov", ItemGroup::Grenade},
-    {"LandMine", ItemGroup::Grenade},        {"DefaultHead", ItemGroup::Gear},
-    {"SummerMaleHead", ItemGroup::Gear},     {"SummerFemaleHead", ItemGroup::Gear},
-    {"GasMaskHead", ItemGroup::Gear},        {"DefaultBody", ItemGroup::Gear},
-    {"SummerMaleBody", ItemGroup::Gear},     {"SummerFemaleBody", ItemGroup::Gear},
-    {"GasMaskBody", ItemGroup::Gear},        {"DefaultArms", ItemGroup::Gear},
-    {"SummerMaleArms", ItemGroup::Gear},     {"SummerFemaleArms", ItemGroup::Gear},
-    {"GasMaskArms", ItemGroup::Gear},        {"DefaultFeet", ItemGroup::Gear},
-    {"SummerMaleFeet", ItemGroup::Gear},     {"SummerFemaleFeet", ItemGroup::Gear},
+    {"DefaultWeapon", ItemGroup::Weapon},   {"MachineGun", ItemGroup::Weapon},
+    {"ShotGun", ItemGroup::Weapon},         {"GrenadeLauncher", ItemGroup::Weapon},
+    {"DefaultGrenade", ItemGroup::Grenade}, {"Molotov", ItemGroup::Grenade},
+    {"LandMine", ItemGroup::Grenade},       {"DefaultHead", ItemGroup::Gear},
+    {"SummerMaleHead", ItemGroup::Gear},    {"SummerFemaleHead", ItemGroup::Gear},
+    {"GasMaskHead", ItemGroup::Gear},       {"DefaultBody", ItemGroup::Gear},
+    {"SummerMaleBody", ItemGroup::Gear},    {"SummerFemaleBody", ItemGroup::Gear},
+    {"GasMaskBody", ItemGroup::Gear},       {"DefaultArms", ItemGroup::Gear},
+    {"SummerMaleArms", ItemGroup::Gear},    {"SummerFemaleArms", ItemGroup::Gear},
+    {"GasMaskArms", ItemGroup::Gear},       {"DefaultFeet", ItemGroup::Gear},
+    {"SummerMaleFeet", ItemGroup::Gear},    {"SummerFemaleFeet", ItemGroup::Gear},
     {"GasMaskFeet", ItemGroup::Gear},
 }};
 
@@ -125,8 +125,9 @@ private:
                     add(table.name, "", std::string("column ") + column.name + " is missing");
                 } else if (!declaredAs(it->declaredType, column.kind)) {
                     const std::string declared = it->declaredType.empty() ? "without a type" : "as " + it->declaredType;
-                    add(table.name, "", std::string("column ") + column.name + " is declared " + declared +
-                                            "; it must be declared " + wanted);
+                    add(table.name, "",
+                        std::string("column ") + column.name + " is declared " + declared + "; it must be declared " +
+                            wanted);
                 }
             }
         }
@@ -145,7 +146,8 @@ private:
     void checkItems() {
         const auto& armory = DatabaseQueryManager::GetArmoryModels();
         for (const auto& kind : kItemKinds) {
-            auto item = std::find_if(armory.begin(), armory.end(), [&](const ArmoryModel& m) { return m.Name == kind.name; });
+            auto item =
+                std::find_if(armory.begin(), armory.end(), [&](const ArmoryModel& m) { return m.Name == kind.name; });
             if (item == armory.end()) {
                 add("Armory", std::string("Name ") + kind.name, "no row for this item kind");
                 continue;
@@ -162,7 +164,9 @@ private:
     void checkDamage(const std::string& row, ItemGroup group, const ArmoryDamageModel* damage) {
         if (!damage) return add("ArmoryDamage", row, "no row for this item kind");
         if (group == ItemGroup::Gear) {
-            if (damage->Level1 < 0) add("ArmoryDamage", row, "life bonus Level1 is " + std::to_string(damage->Level1) + "; it must not be negative");
+            if (damage->Level1 < 0)
+                add("ArmoryDamage", row,
+                    "life bonus Level1 is " + std::to_string(damage->Level1) + "; it must not be negative");
             return;
         }
         const auto values = levels(*damage);
@@ -187,9 +191,12 @@ private:
         for (std::size_t i = 0; i < values.size(); ++i) {
             const int value = values[i];
             if (std::string_view(kind.name) == "DefaultWeapon") {
-                if (value != -1) add("ArmoryAmmo", row, levelText(i, value) + "; the default weapon has unlimited rounds (-1) at every level");
+                if (value != -1)
+                    add("ArmoryAmmo", row,
+                        levelText(i, value) + "; the default weapon has unlimited rounds (-1) at every level");
             } else if (kind.group == ItemGroup::Weapon) {
-                if (value <= 0 && value != -1) add("ArmoryAmmo", row, levelText(i, value) + "; rounds must be above 0, or -1 for unlimited");
+                if (value <= 0 && value != -1)
+                    add("ArmoryAmmo", row, levelText(i, value) + "; rounds must be above 0, or -1 for unlimited");
             } else if (value <= 0) {
                 add("ArmoryAmmo", row, levelText(i, value) + "; a grenade count must be above 0");
             }
@@ -237,8 +244,10 @@ private:
     void checkPowerups() {
         const auto& powerups = DatabaseQueryManager::GetPowerupModels();
         for (int type = 0; type < static_cast<int>(kPowerupKinds.size()); ++type) {
-            const std::string row = "Type " + std::to_string(type) + " (" + kPowerupKinds[static_cast<std::size_t>(type)] + ")";
-            auto it = std::find_if(powerups.begin(), powerups.end(), [&](const PowerUpModel& p) { return p.Type == type; });
+            const std::string row =
+                "Type " + std::to_string(type) + " (" + kPowerupKinds[static_cast<std::size_t>(type)] + ")";
+            auto it =
+                std::find_if(powerups.begin(), powerups.end(), [&](const PowerUpModel& p) { return p.Type == type; });
             if (it == powerups.end()) {
                 add("Powerup", row, "no row for this power-up kind");
                 continue;
@@ -249,7 +258,8 @@ private:
     }
 
     void notNegative(const char* table, const std::string& row, const char* column, int value) {
-        if (value < 0) add(table, row, std::string(column) + " is " + std::to_string(value) + "; it must not be negative");
+        if (value < 0)
+            add(table, row, std::string(column) + " is " + std::to_string(value) + "; it must not be negative");
     }
 
     std::vector<DatabaseProblem> _problems;

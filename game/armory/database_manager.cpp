@@ -14,12 +14,12 @@
 #include "engine/platform/atomic_file.h"
 #include "engine/platform/log.h"
 #include "engine/platform/paths.h"
+#include "game/app/constants_manager.h"
 
 sqlite3* DatabaseManager::_connection = nullptr;
 
 namespace {
 
-constexpr const char* kDatabaseName = "QuillfireDB.db";
 // The packaged balance database is a few dozen kilobytes; anything near this is not it.
 constexpr std::size_t kMaxDatabaseBytes = 64u * 1024u * 1024u;
 
@@ -210,10 +210,10 @@ void removeInstalledCopy(const std::string& installed) {
 
 }  // namespace
 
-std::string DatabaseManager::GetPackagedPath() { return engine::Paths::asset(kDatabaseName); }
+std::string DatabaseManager::GetPackagedPath() { return engine::Paths::asset(ConstantsManager::DatabaseName); }
 
 std::string DatabaseManager::GetInstalledPath() {
-    return engine::Paths::persistentDataPath() + "/" + kDatabaseName;
+    return engine::Paths::persistentDataPath() + "/" + ConstantsManager::DatabaseName;
 }
 
 void DatabaseManager::Open() {
@@ -265,8 +265,8 @@ std::vector<LevelRewardModel> DatabaseManager::GetLevelRewardModels(const std::s
     return runQuery(_connection, query, levelRewardFields(), columns);
 }
 
-std::vector<LeaderboardRewardModel> DatabaseManager::GetLeaderboardRewardModels(
-    const std::string& query, std::vector<DatabaseColumn>* columns) {
+std::vector<LeaderboardRewardModel> DatabaseManager::GetLeaderboardRewardModels(const std::string& query,
+                                                                                std::vector<DatabaseColumn>* columns) {
     return runQuery(_connection, query, leaderboardRewardFields(), columns);
 }
 

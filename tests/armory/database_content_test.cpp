@@ -97,8 +97,7 @@ TEST_F(DatabaseContent, UnusableValuesAreNamed) {
          "Level3 is 30"},
         {"UPDATE ArmoryAmmo SET Level1 = 0 WHERE ArmoryId = 5;", "ArmoryAmmo", "ArmoryId 5 (DefaultGrenade)",
          "Level1 is 0"},
-        {"UPDATE ArmoryAmmo SET Level5 = -1 WHERE ArmoryId = 6;", "ArmoryAmmo", "ArmoryId 6 (Molotov)",
-         "Level5 is -1"},
+        {"UPDATE ArmoryAmmo SET Level5 = -1 WHERE ArmoryId = 6;", "ArmoryAmmo", "ArmoryId 6 (Molotov)", "Level5 is -1"},
         {"UPDATE ArmoryAmmo SET Level2 = 0 WHERE ArmoryId = 2;", "ArmoryAmmo", "ArmoryId 2 (MachineGun)",
          "Level2 is 0"},
         {"UPDATE ArmoryDamage SET Level5 = 0 WHERE ArmoryId = 3;", "ArmoryDamage", "ArmoryId 3 (ShotGun)",
@@ -111,8 +110,8 @@ TEST_F(DatabaseContent, UnusableValuesAreNamed) {
          "Level2 is -600"},
         {"UPDATE WorldLevelReward SET GoldPerStar = -5 WHERE WorldLevel = 23;", "WorldLevelReward", "WorldLevel 23",
          "GoldPerStar is -5"},
-        {"UPDATE WorldLevelReward SET PrisonerCount = -1 WHERE WorldLevel = 12;", "WorldLevelReward",
-         "WorldLevel 12", "PrisonerCount"},
+        {"UPDATE WorldLevelReward SET PrisonerCount = -1 WHERE WorldLevel = 12;", "WorldLevelReward", "WorldLevel 12",
+         "PrisonerCount"},
         {"UPDATE LeaderboardReward SET Reward = -700 WHERE Rank = 10;", "LeaderboardReward", "Rank 10", "Reward"},
         {"UPDATE Powerup SET Value = 0 WHERE Type = 1;", "Powerup", "Type 1 (PlusDamage)", "Value is 0"},
         {"UPDATE Powerup SET Cost = -1 WHERE Type = 2;", "Powerup", "Type 2 (PlusLife)", "Cost"},
@@ -146,7 +145,8 @@ TEST_F(DatabaseContent, ColumnsDeclaredWithTheWrongTypeAreNamed) {
     };
     const std::vector<Case> cases = {
         {"ArmoryCost", "Level4", "NUMERIC", "column Level4 is declared as NUMERIC; it must be declared INTEGER"},
-        {"WorldLevelReward", "GoldPerStar", "", "column GoldPerStar is declared without a type; it must be declared INTEGER"},
+        {"WorldLevelReward", "GoldPerStar", "",
+         "column GoldPerStar is declared without a type; it must be declared INTEGER"},
         {"Armory", "Name", "INT", "column Name is declared as INT; it must be declared TEXT"},
         {"Powerup", "Description", "BLOB", "column Description is declared as BLOB; it must be declared TEXT"},
     };

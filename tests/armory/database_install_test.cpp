@@ -114,7 +114,8 @@ TEST_F(DatabaseInstall, StaleCopyIsRemovedWhenThePackagedOneIsMissing) {
 
 TEST_F(DatabaseInstall, SecondInitInstallsAgainAndReplacesEveryList) {
     ASSERT_EQ(initError(), "");
-    editPackaged("UPDATE ArmoryCost SET Level2 = 275 WHERE ArmoryId = 2; DELETE FROM LeaderboardReward WHERE Rank > 5;");
+    editPackaged(
+        "UPDATE ArmoryCost SET Level2 = 275 WHERE ArmoryId = 2; DELETE FROM LeaderboardReward WHERE Rank > 5;");
     ASSERT_EQ(initError(), "");
     EXPECT_EQ(machineGunUpgradePrice(), 275);
     EXPECT_EQ(DatabaseQueryManager::GetLeaderboardRewardModels().size(), 5u);

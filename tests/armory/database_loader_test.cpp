@@ -49,22 +49,32 @@ TEST_F(DatabaseLoader, ValuesOfTheWrongKindAreRejectedWithTableRowAndColumn) {
         std::vector<const char*> expected;
     };
     const std::vector<Case> cases = {
-        {"ArmoryCost", "UPDATE ArmoryCost SET Level3 = 12.5 WHERE ArmoryId = 3;",
+        {"ArmoryCost",
+         "UPDATE ArmoryCost SET Level3 = 12.5 WHERE ArmoryId = 3;",
          {"Table ArmoryCost", "row 3 (Id 3)", "column Level3", "REAL"}},
-        {"ArmoryDamage", "UPDATE ArmoryDamage SET Level1 = 2.0000001 WHERE ArmoryId = 1;",
+        {"ArmoryDamage",
+         "UPDATE ArmoryDamage SET Level1 = 2.0000001 WHERE ArmoryId = 1;",
          {"Table ArmoryDamage", "row 1 (Id 1)", "column Level1", "REAL"}},
-        {"WorldLevelReward", "UPDATE WorldLevelReward SET EnemyCount = NULL WHERE WorldLevel = 35;",
+        {"WorldLevelReward",
+         "UPDATE WorldLevelReward SET EnemyCount = NULL WHERE WorldLevel = 35;",
          {"Table WorldLevelReward", "row 15 (Id 15)", "column EnemyCount", "NULL"}},
-        {"LeaderboardReward", "UPDATE LeaderboardReward SET Reward = 2147483648 WHERE Rank = 1;",
+        {"LeaderboardReward",
+         "UPDATE LeaderboardReward SET Reward = 2147483648 WHERE Rank = 1;",
          {"Table LeaderboardReward", "row 1 (Id 1)", "column Reward", "2147483648", "32-bit"}},
-        {"ArmoryAmmo", "UPDATE ArmoryAmmo SET Level2 = -2147483649 WHERE ArmoryId = 2;",
+        {"ArmoryAmmo",
+         "UPDATE ArmoryAmmo SET Level2 = -2147483649 WHERE ArmoryId = 2;",
          {"Table ArmoryAmmo", "row 2 (Id 2)", "column Level2", "32-bit"}},
-        {"Powerup", "UPDATE Powerup SET Value = 'ten' WHERE Type = 0;",
+        {"Powerup",
+         "UPDATE Powerup SET Value = 'ten' WHERE Type = 0;",
          {"Table Powerup", "row 1 (Id 1)", "column Value", "text 'ten'"}},
-        {"Armory", "UPDATE Armory SET Id = NULL WHERE Name = 'Molotov';",
+        {"Armory",
+         "UPDATE Armory SET Id = NULL WHERE Name = 'Molotov';",
          {"Table Armory", "row 6", "column Id", "NULL"}},
-        {"Armory", "UPDATE Armory SET Name = NULL WHERE Id = 4;", {"Table Armory", "row 4 (Id 4)", "column Name", "NULL"}},
-        {"Powerup", "UPDATE Powerup SET Description = x'07' WHERE Type = 1;",
+        {"Armory",
+         "UPDATE Armory SET Name = NULL WHERE Id = 4;",
+         {"Table Armory", "row 4 (Id 4)", "column Name", "NULL"}},
+        {"Powerup",
+         "UPDATE Powerup SET Description = x'07' WHERE Type = 1;",
          {"Table Powerup", "row 2 (Id 2)", "column Description", "BLOB"}},
     };
     for (const auto& c : cases) {
@@ -129,7 +139,9 @@ TEST_F(DatabaseLoader, DuplicateKeysKeepTheFirstRowFirst) {
     };
     const std::vector<Case> cases = {
         {"Armory", "INSERT INTO Armory (Id, Name) VALUES (0, 'MachineGun');",
-         [&] { return firstId(DatabaseQueryManager::GetArmoryModels(), [](auto& r) { return r.Name == "MachineGun"; }); },
+         [&] {
+             return firstId(DatabaseQueryManager::GetArmoryModels(), [](auto& r) { return r.Name == "MachineGun"; });
+         },
          2},
         {"ArmoryCost", "INSERT INTO ArmoryCost VALUES (0, 2, 0, 1, 1, 1, 1);",
          [&] { return firstId(DatabaseQueryManager::GetArmoryCostModels(), [](auto& r) { return r.ArmoryId == 2; }); },
@@ -140,7 +152,9 @@ TEST_F(DatabaseLoader, DuplicateKeysKeepTheFirstRowFirst) {
          },
          1},
         {"LeaderboardReward", "INSERT INTO LeaderboardReward VALUES (0, 1, 99999);",
-         [&] { return firstId(DatabaseQueryManager::GetLeaderboardRewardModels(), [](auto& r) { return r.Rank == 1; }); },
+         [&] {
+             return firstId(DatabaseQueryManager::GetLeaderboardRewardModels(), [](auto& r) { return r.Rank == 1; });
+         },
          1},
         {"Powerup", "INSERT INTO Powerup VALUES (0, 'Big Damage', 'Much harder hits', 1, 50, 1);",
          [&] { return firstId(DatabaseQueryManager::GetPowerupModels(), [](auto& r) { return r.Type == 1; }); }, 2},

@@ -45,7 +45,6 @@ protected:
     }
 
 public:
-
     std::string packagedPath() const { return (_root / "assets" / "QuillfireDB.db").string(); }
     std::string installedPath() const { return (_root / "data" / "QuillfireDB.db").string(); }
     const std::filesystem::path& root() const { return _root; }
