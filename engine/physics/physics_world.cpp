@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/entity.h"
-#include "engine/core/error_boundary.h"
+#include "engine/platform/log.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/contact.h"
 #include "engine/time/time.h"
@@ -140,8 +140,9 @@ void PhysicsWorld::deliver(ObjectId selfId, ObjectId otherId, bool trigger, int 
     Contact2D contact{other->entityPtr(), other, self, normal, point, trigger};
     // Every component that is active when the contact arrives hears it, even if one
     // of them deactivates the entity on the way.
-    std::vector<Ref<Component>> targets;
-    targets.reserve(entity.components().size());
+    // Contacts are never delivered from inside a delivery, so one scratch list serves.
+    std::vector<Ref<Component>>& targets = deliveryTargets_;
+    targets.clear();
     for (const auto& c : entity.components()) {
         if (c->isActiveAndEnabled()) targets.emplace_back(c.get());
     }
@@ -149,7 +150,7 @@ void PhysicsWorld::deliver(ObjectId selfId, ObjectId otherId, bool trigger, int 
         Component* c = ref.get();
         if (!c) continue;
         if (!Object::alive(otherId)) break;
-        guarded("contact", c->typeName() + " on " + entity.path(), [&] {
+        try {
             if (trigger) {
                 if (kind == kEnter) c->onTriggerEnter(contact);
                 else if (kind == kStay) c->onTriggerStay(contact);
@@ -159,7 +160,11 @@ void PhysicsWorld::deliver(ObjectId selfId, ObjectId otherId, bool trigger, int 
                 else if (kind == kStay) c->onCollisionStay(contact);
                 else c->onCollisionExit(contact);
             }
-        });
+        } catch (const std::exception& e) {
+            Log::error("contact failed in " + c->typeName() + " on " + entity.path() + ": " + e.what());
+        } catch (...) {
+            Log::error("contact failed in " + c->typeName() + " on " + entity.path() + ": unknown error");
+        }
     }
 }
 

@@ -12,6 +12,7 @@ namespace engine {
 
 class Collider2D;
 class Entity;
+class Component;
 
 struct RaycastHit {
     Collider2D* collider = nullptr;
@@ -85,6 +86,7 @@ private:
     std::vector<PendingEvent> pending_;
     std::vector<PendingEvent> dispatching_;
     std::vector<TouchingPair> touching_;
+    std::vector<Ref<Component>> deliveryTargets_;
     std::uint64_t stepIndex_ = 0;
 };
 

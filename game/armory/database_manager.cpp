@@ -18,6 +18,10 @@
 
 sqlite3* DatabaseManager::_connection = nullptr;
 
+// g++ 12 reports a false -Warray-bounds on the std::string branch of the member variant for
+// records that hold no text; the branch is never taken for them.
+#pragma GCC diagnostic ignored "-Warray-bounds"
+
 namespace {
 
 // The packaged balance database is a few dozen kilobytes; anything near this is not it.
