@@ -85,6 +85,23 @@ std::optional<sys_seconds> ParseGeneral(const std::string& text) {
     }
     return Compose(yearValue, monthValue, dayValue, hourValue, Number(m[6]), Number(m[7]));
 }
+
+// Some platforms put a no-break space (U+00A0) or a narrow one (U+202F) before AM and PM.
+std::string WithPlainSpaces(std::string_view text) {
+    std::string plain;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text.compare(i, 2, "\xC2\xA0") == 0) {
+            plain += ' ';
+            i += 1;
+        } else if (text.compare(i, 3, "\xE2\x80\xAF") == 0) {
+            plain += ' ';
+            i += 2;
+        } else {
+            plain += text[i];
+        }
+    }
+    return plain;
+}
 }  // namespace
 
 std::string FormatPlayerDataTime(sys_seconds time) {
@@ -100,7 +117,8 @@ std::string FormatPlayerDataTime(sys_seconds time) {
 }
 
 std::optional<sys_seconds> TryParsePlayerDataTime(std::string_view text) {
-    std::string trimmed(Trim(text));
+    const std::string plain = WithPlainSpaces(text);
+    std::string trimmed(Trim(plain));
     if (trimmed.empty()) return std::nullopt;
     if (auto iso = ParseIso(trimmed)) return iso;
     return ParseGeneral(trimmed);

@@ -16,6 +16,7 @@
 //   "2024/03/05 14:07:09"   year first
 // A date whose first two numbers could both be a month is read month first when they are
 // separated by '/', and day first when separated by '.' or '-'; a number above 12 decides.
+// No-break spaces (as some platforms put before AM and PM) count as spaces.
 // Times without a zone are taken as UTC.
 
 std::string FormatPlayerDataTime(std::chrono::sys_seconds time);
