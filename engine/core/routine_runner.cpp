@@ -147,4 +147,13 @@ void RoutineRunner::tickFixedStep() {
     sweep();
 }
 
+RoutineHandle startGlobalRoutine(Routine routine) {
+    return RoutineHandle(RoutineRunner::global().start(std::move(routine), {}, "global routine"));
+}
+
+void stopGlobalRoutine(RoutineHandle& handle) {
+    RoutineRunner::global().stop(handle.id());
+    handle.reset();
+}
+
 }  // namespace engine

@@ -60,4 +60,9 @@ private:
     int depth_ = 0;
 };
 
+// A routine owned by no component: it survives scene loads and ends only by itself or
+// when stopped through its handle.
+RoutineHandle startGlobalRoutine(Routine routine);
+void stopGlobalRoutine(RoutineHandle& handle);
+
 }  // namespace engine

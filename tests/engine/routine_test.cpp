@@ -1,4 +1,5 @@
 #include "engine/core/routine_runner.h"
+#include "engine/scene/scene_manager.h"
 #include "engine_fixture.h"
 
 using engine::NextFrame;
@@ -141,4 +142,24 @@ TEST_F(RoutineTest, InactiveComponentCannotStartRoutines) {
     timed()->entity().setActive(false);
     RoutineHandle h = timed()->startRoutine(timed()->everyFrame(2));
     EXPECT_TRUE(h.empty());
+}
+
+namespace {
+Routine countFrames(int* counter) {
+    while (true) {
+        co_await NextFrame{};
+        ++*counter;
+    }
+}
+}  // namespace
+
+TEST_F(RoutineTest, GlobalRoutineSurvivesSceneLoads) {
+    int counter = 0;
+    RoutineHandle h = engine::startGlobalRoutine(countFrames(&counter));
+    ASSERT_TRUE(runtime->scenes().loadSceneFromJson("Next", nlohmann::json{{"entities", nlohmann::json::array()}}));
+    frames(3);
+    EXPECT_EQ(counter, 3);
+    engine::stopGlobalRoutine(h);
+    frames(2);
+    EXPECT_EQ(counter, 3);
 }

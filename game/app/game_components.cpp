@@ -1,0 +1,8 @@
+#include "game/app/game_components.h"
+
+#include "engine/scene/component_registry.h"
+#include "game/app/app_launcher.h"
+
+void RegisterGameComponents() {
+    engine::ComponentRegistry::add<AppLauncher>("AppLauncher");
+}
