@@ -1,17 +1,36 @@
 #include <CLI/CLI.hpp>
+#include <iostream>
 
 #include "engine/app/application.h"
 #include "engine/platform/application_info.h"
+#include "engine/platform/paths.h"
+#include "game/app/app_launcher.h"
 #include "game/app/command_line.h"
+#include "game/app/content_check.h"
+#include "game/app/game_components.h"
+#include "game/persistence/save_commands.h"
 
 int main(int argc, char** argv) {
     CLI::App cli{"Quillfire"};
     cli.set_version_flag("--version", engine::ApplicationInfo::version());
     GameCommandLine options;
     AddRunOptions(cli, options);
-    CLI11_PARSE(cli, argc, argv);
+    AddSaveCommands(cli);
 
-    if (options.app.scene.empty()) options.app.scene = "Sandbox";
+    std::optional<int> checkStatus;
+    CLI::App* check = cli.add_subcommand("check-content", "Check every scene, template and the balance database");
+    check->callback([&] {
+        if (!options.app.assetsDir.empty()) engine::Paths::setAssetsPath(options.app.assetsDir);
+        checkStatus = RunCheckContent(std::cout);
+    });
+
+    CLI11_PARSE(cli, argc, argv);
+    if (auto status = SaveCommandExitCode()) return *status;
+    if (checkStatus) return *checkStatus;
+
+    if (options.app.scene.empty()) options.app.scene = "TitleScene";
+    AppLauncher::SetCommandLineDebug(options.debug);
     engine::Application app(options.app);
+    RegisterGameComponents();
     return app.run();
 }
