@@ -1,0 +1,25 @@
+#pragma once
+#include <CLI/CLI.hpp>
+#include <iosfwd>
+#include <optional>
+#include <string>
+
+// The player's tools for the save file:
+//   quillfire save show   [--data-dir DIR]        prints the player data as readable JSON
+//   quillfire save export FILE [--data-dir DIR]   writes the cloud-copy JSON form to FILE
+//   quillfire save import FILE [--data-dir DIR]   adopts such a file, with the same checks as a
+//                                                 cloud copy; on bad input nothing changes
+// --data-dir sets the persistent data directory (the save file lies beside it, its name
+// appended to the directory's path).
+//
+// AddSaveCommands registers the commands; they run from the parse callbacks. After parsing,
+// SaveCommandExitCode() gives the exit code of the save command that ran, or none when the
+// command line asked for no save command (the game then starts as usual).
+void AddSaveCommands(CLI::App& app, std::ostream& out, std::ostream& err);
+void AddSaveCommands(CLI::App& app);
+std::optional<int> SaveCommandExitCode();
+
+// The commands themselves, on the current persistent data directory. Return the exit code.
+int RunSaveShow(std::ostream& out, std::ostream& err);
+int RunSaveExport(const std::string& file, std::ostream& out, std::ostream& err);
+int RunSaveImport(const std::string& file, std::ostream& out, std::ostream& err);
