@@ -1,0 +1,179 @@
+#include "game/persistence/save_load_data_manager.h"
+
+#include <cerrno>
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+#include <unistd.h>
+
+#include "engine/platform/atomic_file.h"
+#include "engine/platform/log.h"
+#include "engine/platform/paths.h"
+#include "game/persistence/nrbf/limits.h"
+#include "game/persistence/nrbf/save_file_codec.h"
+
+namespace {
+
+struct StoreState {
+    nrbf::SaveFileData playerData;
+    std::optional<std::string> recoveryNotice;
+    // The file on disk is a damaged save that could not be moved aside: the next write must not
+    // turn it into the backup.
+    bool keepBackupOnNextWrite = false;
+};
+
+StoreState& State() {
+    static StoreState state;
+    return state;
+}
+
+std::string UtcStamp() {
+    std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm parts{};
+    gmtime_r(&now, &parts);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%SZ", &parts);
+    return text;
+}
+
+// Reads a whole save file. False when there is none. DecodeError when it cannot be a save;
+// std::runtime_error when it exists but cannot be read.
+bool ReadSave(const std::string& path, std::string& bytes) {
+    std::error_code ec;
+    auto status = std::filesystem::symlink_status(path, ec);
+    if (ec || !std::filesystem::exists(status)) return false;
+    if (!std::filesystem::is_regular_file(std::filesystem::status(path, ec))) {
+        throw nrbf::DecodeError("it is not a regular file");
+    }
+    auto size = std::filesystem::file_size(path, ec);
+    if (!ec && size > nrbf::MaxDocumentBytes) {
+        throw nrbf::DecodeError("it is larger than " + std::to_string(nrbf::MaxDocumentBytes) + " bytes");
+    }
+    std::string error;
+    if (!engine::readWholeFile(path, bytes, nrbf::MaxDocumentBytes, &error)) {
+        throw std::runtime_error("Could not read the save file: " + error);
+    }
+    return true;
+}
+
+// Moves a damaged file to a new name with the time in it. An existing file is never replaced:
+// the name gets a counter until it is free.
+std::optional<std::string> SetAside(const std::string& path) {
+    const std::string base = path + ".damaged-" + UtcStamp();
+    for (int attempt = 1; attempt <= 1000; ++attempt) {
+        std::string candidate = attempt == 1 ? base : base + "-" + std::to_string(attempt);
+        if (::link(path.c_str(), candidate.c_str()) == 0) {
+            if (::unlink(path.c_str()) == 0) return candidate;
+            ::unlink(candidate.c_str());
+            return std::nullopt;
+        }
+        if (errno == EEXIST) continue;
+        // Without hard links (or for a directory) fall back to a rename onto a name that is free.
+        std::error_code ec;
+        if (std::filesystem::exists(std::filesystem::symlink_status(candidate, ec))) continue;
+        if (::rename(path.c_str(), candidate.c_str()) == 0) return candidate;
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+std::string FileName(const std::string& path) { return std::filesystem::path(path).filename().string(); }
+
+void Recover(const std::string& path, const std::string& reason) {
+    StoreState& state = State();
+    std::optional<std::string> aside = SetAside(path);
+    if (aside) {
+        engine::Log::error("The save file " + path + " could not be read (" + reason + "); it was moved to " + *aside);
+    } else {
+        engine::Log::error("The save file " + path + " could not be read (" + reason + ") and could not be moved aside");
+        state.keepBackupOnNextWrite = true;
+    }
+    bool restored = false;
+    const std::string backup = SaveLoadDataManager::BackupPath();
+    try {
+        std::string bytes;
+        if (ReadSave(backup, bytes)) {
+            state.playerData = nrbf::DecodeSaveFile(bytes);
+            restored = true;
+            engine::Log::warning("Loaded the previous save " + backup + " instead");
+        }
+    } catch (const std::exception& error) {
+        engine::Log::error("The previous save " + backup + " could not be read either (" + error.what() + ")");
+    }
+    if (!restored) {
+        state.playerData = nrbf::SaveFileData{};
+        engine::Log::warning("Starting with empty save data");
+    }
+    std::string notice = restored ? "Your saved progress could not be read, so your last good save was loaded."
+                                  : "Your saved progress could not be read, so a new game was started.";
+    notice += aside ? " The damaged file was kept as " + FileName(*aside) + "." : " The damaged file could not be kept.";
+    state.recoveryNotice = notice;
+}
+
+}  // namespace
+
+void SaveLoadDataManager::SaveObject(EnumSaveLoadData key, const std::shared_ptr<PlayerDataModel>& value) {
+    SetData(key, value);
+}
+
+std::shared_ptr<PlayerDataModel> SaveLoadDataManager::LoadObject(EnumSaveLoadData key) { return GetData(key); }
+
+void SaveLoadDataManager::SetData(EnumSaveLoadData prefName, const std::shared_ptr<PlayerDataModel>& prefObject) {
+    LoadDataBinary();
+    State().playerData.Set(static_cast<int32_t>(prefName), prefObject);
+    SaveDataBinary();
+}
+
+std::shared_ptr<PlayerDataModel> SaveLoadDataManager::GetData(EnumSaveLoadData prefName) {
+    LoadDataBinary();
+    nrbf::SaveFilePair* pair = State().playerData.Find(static_cast<int32_t>(prefName));
+    if (!pair) return nullptr;
+    if (pair->holdsModel) return pair->model;
+    const nrbf::ClassObject* stored = pair->storedPair.object();
+    const nrbf::Value* value = stored ? stored->Find("value") : nullptr;
+    if (!value || value->IsNull()) return nullptr;
+    try {
+        return nrbf::DecodePlayerDataModel(*value);
+    } catch (const nrbf::DecodeError& error) {
+        throw SaveDataTypeError("The save data under key " + std::to_string(static_cast<int32_t>(prefName)) +
+                                " is not a player record: " + error.what());
+    }
+}
+
+std::string SaveLoadDataManager::SavePath() { return engine::Paths::persistentDataPath() + PlayerDataName; }
+
+std::string SaveLoadDataManager::BackupPath() { return SavePath() + ".bak"; }
+
+std::optional<std::string> SaveLoadDataManager::TakeRecoveryNotice() {
+    std::optional<std::string> notice;
+    notice.swap(State().recoveryNotice);
+    return notice;
+}
+
+void SaveLoadDataManager::ResetForTests() { State() = StoreState{}; }
+
+void SaveLoadDataManager::LoadDataBinary() {
+    const std::string path = SavePath();
+    try {
+        std::string bytes;
+        if (!ReadSave(path, bytes)) return;  // no file: the store stays as it is
+        State().playerData = nrbf::DecodeSaveFile(bytes);
+    } catch (const nrbf::DecodeError& error) {
+        Recover(path, error.what());
+    }
+}
+
+void SaveLoadDataManager::SaveDataBinary() {
+    StoreState& state = State();
+    std::string bytes = nrbf::EncodeSaveFile(state.playerData);
+    if (bytes.size() > nrbf::MaxDocumentBytes) {
+        throw std::runtime_error("The save data is too large to store (" + std::to_string(bytes.size()) +
+                                 " bytes); the previous save was kept");
+    }
+    std::string error;
+    const std::string backup = state.keepBackupOnNextWrite ? std::string() : BackupPath();
+    if (!engine::writeFileAtomically(SavePath(), bytes, &error, backup)) {
+        throw std::runtime_error("Could not write the save file: " + error);
+    }
+    state.keepBackupOnNextWrite = false;
+}

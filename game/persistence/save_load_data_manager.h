@@ -1,0 +1,55 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include "game/persistence/player_data_model.h"
+
+// The keys of the save file's store.
+enum class EnumSaveLoadData : int32_t { GameData = 0 };
+
+// A stored value is not the kind of object asked for.
+class SaveDataTypeError : public std::runtime_error {
+public:
+    explicit SaveDataTypeError(const std::string& what) : std::runtime_error(what) {}
+};
+
+// A small key-to-object store backed by the save file. Nothing is cached between calls: every
+// keyed read and every write first reads the whole file back, and every write rewrites it whole.
+//
+// Writes go to a temporary file that replaces the save only once it is complete on disk; the
+// previous save is kept beside it as a backup. A save that cannot be read is moved aside under
+// a dated name (never overwritten), the backup is used instead when it reads, and otherwise the
+// store starts empty; the player is told through TakeRecoveryNotice().
+class SaveLoadDataManager {
+public:
+    static constexpr const char* PlayerDataName = "Quillfire.dat";
+
+    // The same as SetData. Throws std::runtime_error when the file cannot be written; the
+    // previous file is then left as it was.
+    static void SaveObject(EnumSaveLoadData key, const std::shared_ptr<PlayerDataModel>& value);
+    // The record under the key, or null when the key is absent. Throws SaveDataTypeError when
+    // the key holds another kind of object.
+    static std::shared_ptr<PlayerDataModel> LoadObject(EnumSaveLoadData key);
+
+    static void SetData(EnumSaveLoadData prefName, const std::shared_ptr<PlayerDataModel>& prefObject);
+    static std::shared_ptr<PlayerDataModel> GetData(EnumSaveLoadData prefName);
+
+    // The persistent data path with the file name appended directly, with no separator: the
+    // place where saves already on devices are.
+    static std::string SavePath();
+    // The previous good save, beside it.
+    static std::string BackupPath();
+
+    // The message for the player after a damaged save was set aside; given once.
+    static std::optional<std::string> TakeRecoveryNotice();
+
+    // Forgets the in-memory store and any pending notice.
+    static void ResetForTests();
+
+private:
+    static void LoadDataBinary();
+    static void SaveDataBinary();
+};
