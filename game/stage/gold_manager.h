@@ -1,0 +1,44 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/object.h"
+
+// A gold display: told the balance after every change of gold.
+class IGoldComponent {
+public:
+    virtual ~IGoldComponent() = default;
+    virtual void UpdatePlayerGold(int value) = 0;
+};
+
+// The player's gold, kept under the Gold key of the player data. Every change of gold goes
+// through here and is then told to each registered display, in the order they registered.
+// The manager keeps no copy of the balance.
+//
+// A stored gold text that is not a whole number makes AddGold, GetGold and UpdatePlayerGold
+// throw std::invalid_argument; AddGold then writes nothing.
+class GoldManager {
+public:
+    // Adds the display unless it is already registered. Displays are held weakly: one that
+    // has been destroyed is dropped from the list.
+    static void AddGoldComponent(engine::Ref<IGoldComponent> goldComponent);
+    static void RemoveGoldComponent(engine::Ref<IGoldComponent> goldComponent);
+
+    // Adds `value` (negative spends) to the balance, saves it and tells every display, even
+    // when `value` is 0. The sum stops at the int32 limits instead of wrapping. Nothing here
+    // refuses a balance below zero: callers check CanAfford before spending.
+    static void AddGold(int value);
+    static int GetGold();
+    // True when the balance covers `price`.
+    static bool CanAfford(int price);
+
+    // Tells every live display the stored balance.
+    static void UpdatePlayerGold();
+
+    // The live displays, in registration order (tests and tools).
+    static std::vector<IGoldComponent*> GetGoldComponents();
+    static void ResetForTests();
+
+private:
+    static std::vector<engine::Ref<IGoldComponent>> _goldComponents;
+};

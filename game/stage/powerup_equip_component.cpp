@@ -1,0 +1,88 @@
+#include "game/stage/powerup_equip_component.h"
+
+#include <stdexcept>
+
+#include "engine/core/entity.h"
+#include "engine/core/runtime.h"
+#include "engine/platform/log.h"
+#include "engine/scene/field_reader.h"
+#include "game/stage/powerup_storage_component.h"
+#include "game/stage/stage_sound.h"
+
+namespace {
+
+void checkSlot(int index) {
+    if (index < 0 || index >= PowerupManager::SlotCount) {
+        throw std::out_of_range("Power-up slot " + std::to_string(index) + " does not exist");
+    }
+}
+
+void showSlot(engine::Entity* button, bool filled) {
+    if (!button) return;
+    if (engine::Entity* icon = button->child(0)) icon->setActive(filled);
+    if (engine::Entity* marker = button->child(1)) marker->setActive(!filled);
+}
+
+}  // namespace
+
+void PowerupEquipComponent::read(engine::FieldReader& reader) {
+    reader.field("powerupButtons", powerupButtons);
+    reader.field("powerupStorage", powerupStorage);
+    reader.field("plusHealthSprite", plusHealthSprite);
+    reader.field("plusDamageSprite", plusDamageSprite);
+    reader.field("plusLivesSprite", plusLivesSprite);
+}
+
+engine::Entity* PowerupEquipComponent::resolve(const std::string& path) const {
+    if (path.empty()) return nullptr;
+    if (engine::Entity* own = entity().find(path)) return own;
+    if (engine::Runtime* runtime = engine::Runtime::currentOrNull()) return runtime->find(path);
+    return nullptr;
+}
+
+engine::Entity* PowerupEquipComponent::slotButton(int index) const {
+    if (index < 0 || index >= static_cast<int>(powerupButtons.size())) return nullptr;
+    engine::Entity* button = resolve(powerupButtons[index]);
+    if (!button) engine::Log::error("Power-up slot button \"" + powerupButtons[index] + "\" not found");
+    return button;
+}
+
+PowerupStorageComponent* PowerupEquipComponent::picker() const {
+    engine::Entity* pickerEntity = resolve(powerupStorage);
+    PowerupStorageComponent* storage = pickerEntity ? pickerEntity->getComponent<PowerupStorageComponent>() : nullptr;
+    if (!storage) engine::Log::error("Power-up picker \"" + powerupStorage + "\" not found");
+    return storage;
+}
+
+void PowerupEquipComponent::onEnable() {
+    PowerupManager::ClearEquippedPowerUps();
+    _slotIconSprites.fill("");
+    for (int index = 0; index < static_cast<int>(powerupButtons.size()); ++index) showSlot(slotButton(index), false);
+}
+
+void PowerupEquipComponent::OnClickPowerupButton(int index) {
+    checkSlot(index);
+    StageSound::PlaySfx(EnumSound::SfxClick);
+    PowerupStorageComponent* storage = picker();
+    if (!storage) return;
+    engine::Ref<PowerupEquipComponent> self(this);
+    storage->SetPowerupStorageComponent(index, [self](int slot, EnumPowerup kind) {
+        if (PowerupEquipComponent* equip = self.get()) equip->OnSelectPowerup(slot, kind);
+    });
+    storage->entity().setActive(true);
+}
+
+void PowerupEquipComponent::OnSelectPowerup(int index, EnumPowerup kind) {
+    checkSlot(index);
+    switch (kind) {
+        case EnumPowerup::PlusLife: _slotIconSprites[index] = plusLivesSprite; break;
+        case EnumPowerup::PlusDamage: _slotIconSprites[index] = plusDamageSprite; break;
+        default: _slotIconSprites[index] = plusHealthSprite; break;
+    }
+    showSlot(slotButton(index), true);
+}
+
+const std::string& PowerupEquipComponent::GetSlotIconSprite(int index) const {
+    checkSlot(index);
+    return _slotIconSprites[index];
+}

@@ -1,0 +1,59 @@
+#include "game/stage/powerup_storage_component.h"
+
+#include <string>
+
+#include "engine/core/entity.h"
+#include "game/stage/powerup_manager.h"
+#include "game/stage/stage_sound.h"
+
+namespace {
+
+int available(EnumPowerup kind) { return PowerupManager::GetCount(kind) - PowerupManager::GetEquippedCount(kind); }
+
+}  // namespace
+
+void PowerupStorageComponent::onEnable() { RefreshCounts(); }
+
+void PowerupStorageComponent::RefreshCounts() {
+    _plusHealthCount = available(EnumPowerup::PlusHealth);
+    _plusDamageCount = available(EnumPowerup::PlusDamage);
+    _plusLifeCount = available(EnumPowerup::PlusLife);
+    plsuHealthCountText.text = std::to_string(_plusHealthCount);
+    plsuDamageCountText.text = std::to_string(_plusDamageCount);
+    plusHealthButton.interactable = _plusHealthCount > 0;
+    plusDamageButton.interactable = _plusDamageCount > 0;
+}
+
+int PowerupStorageComponent::GetAvailableCount(EnumPowerup kind) const {
+    switch (kind) {
+        case EnumPowerup::PlusHealth: return _plusHealthCount;
+        case EnumPowerup::PlusDamage: return _plusDamageCount;
+        case EnumPowerup::PlusLife: return _plusLifeCount;
+    }
+    return 0;
+}
+
+void PowerupStorageComponent::SetPowerupStorageComponent(int index, SelectAction action) {
+    _index = index;
+    _onSelectPowerup = std::move(action);
+}
+
+void PowerupStorageComponent::OnClickPowerupStorageCloseButton() { Close(); }
+
+void PowerupStorageComponent::OnClickPowerupPlusHealthButton() { Equip(EnumPowerup::PlusHealth); }
+
+void PowerupStorageComponent::OnClickPowerupPlusDamageButton() { Equip(EnumPowerup::PlusDamage); }
+
+void PowerupStorageComponent::OnClickPowerupPlusLifeButton() { Equip(EnumPowerup::PlusLife); }
+
+void PowerupStorageComponent::Equip(EnumPowerup kind) {
+    PowerupManager::RemovePowerup(_index);
+    if (_onSelectPowerup) _onSelectPowerup(_index, kind);
+    PowerupManager::EquipPowerup(kind, _index);
+    Close();
+}
+
+void PowerupStorageComponent::Close() {
+    StageSound::PlaySfx(EnumSound::SfxClick);
+    entity().setActive(false);
+}
