@@ -2,7 +2,9 @@
 
 #include "engine/scene/component_registry.h"
 #include "game/app/app_launcher.h"
+#include "game/stage/stage_components.h"
 
 void RegisterGameComponents() {
     engine::ComponentRegistry::add<AppLauncher>("AppLauncher");
+    RegisterStageComponents();
 }
