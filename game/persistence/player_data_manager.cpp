@@ -1,0 +1,360 @@
+#include "game/persistence/player_data_manager.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <set>
+#include <stdexcept>
+#include <type_traits>
+#include <utility>
+
+#include "engine/platform/application_info.h"
+#include "engine/platform/log.h"
+#include "game/armory/armory_database_manager.h"
+#include "game/persistence/json_record.h"
+#include "game/persistence/player_data_time.h"
+#include "game/persistence/save_load_data_manager.h"
+#include "game/persistence/stage_star_models.h"
+
+namespace {
+using Json = JsonRecord::Json;
+
+enum class ValueKind { Text, Integer, Boolean, Time, WeaponList, GrenadeList, HeadList, BodyList, ArmsList,
+                       FeetList, StageStarList };
+
+ValueKind KindOf(EnumPlayerDetails key) {
+    switch (key) {
+        case EnumPlayerDetails::LivesCount:
+        case EnumPlayerDetails::Gold:
+        case EnumPlayerDetails::World:
+        case EnumPlayerDetails::Stage:
+        case EnumPlayerDetails::TotalEnemyKills:
+        case EnumPlayerDetails::TotalRescues:
+        case EnumPlayerDetails::CurrentEnemyKills:
+        case EnumPlayerDetails::CurrentRescues:
+        case EnumPlayerDetails::PlusHealth:
+        case EnumPlayerDetails::PlusDamage:
+        case EnumPlayerDetails::PlusLife:
+            return ValueKind::Integer;
+        case EnumPlayerDetails::HasRateGame:
+        case EnumPlayerDetails::IsTutorial:
+            return ValueKind::Boolean;
+        case EnumPlayerDetails::DailyFacebookShareTime:
+        case EnumPlayerDetails::DailyWatchAdTime:
+        case EnumPlayerDetails::DailyLeaderboardKillsRewardTime:
+        case EnumPlayerDetails::DailyLeaderboardRescuesRewardTime:
+        case EnumPlayerDetails::DailyLeaderboardCoinsRewardTime:
+            return ValueKind::Time;
+        case EnumPlayerDetails::ArmoryWeapon: return ValueKind::WeaponList;
+        case EnumPlayerDetails::ArmoryGrenade: return ValueKind::GrenadeList;
+        case EnumPlayerDetails::ArmoryHead: return ValueKind::HeadList;
+        case EnumPlayerDetails::ArmoryBody: return ValueKind::BodyList;
+        case EnumPlayerDetails::ArmoryArms: return ValueKind::ArmsList;
+        case EnumPlayerDetails::ArmoryFeet: return ValueKind::FeetList;
+        case EnumPlayerDetails::StageStar: return ValueKind::StageStarList;
+        default: return ValueKind::Text;
+    }
+}
+
+std::string KeyName(EnumPlayerDetails key) {
+    if (EnumPlayerDetailsFromInt(static_cast<int32_t>(key))) return ToString(key);
+    return "key " + std::to_string(static_cast<int32_t>(key));
+}
+
+std::shared_ptr<PlayerDataModel>& Live() {
+    static std::shared_ptr<PlayerDataModel> live;
+    return live;
+}
+
+PlayerDataModel& RequireLive() {
+    if (!Live()) throw std::logic_error("Player data used before PlayerDataManager::Init");
+    return *Live();
+}
+
+void Save() { SaveLoadDataManager::SaveObject(EnumSaveLoadData::GameData, Live()); }
+
+PlayerDataDetailsModel* Find(PlayerDataModel& record, EnumPlayerDetails key) {
+    for (auto& entry : record.PlayerDataDetails) {
+        if (entry.EnumPlayerDetails == key) return &entry;
+    }
+    return nullptr;
+}
+
+// Appends an entry and saves; the entry is taken off again when the save fails.
+void AppendAndSave(PlayerDataModel& record, EnumPlayerDetails key, std::string value) {
+    PlayerDataDetailsModel entry;
+    entry.EnumPlayerDetails = key;
+    entry.Value = std::move(value);
+    record.PlayerDataDetails.push_back(std::move(entry));
+    try {
+        Save();
+    } catch (...) {
+        record.PlayerDataDetails.pop_back();
+        throw;
+    }
+}
+
+// Throws std::invalid_argument when `value` is not of the key's kind.
+void CheckValue(EnumPlayerDetails key, const std::string& value) {
+    switch (KindOf(key)) {
+        case ValueKind::Integer: PlayerDataManager::ParseInt(value); break;
+        case ValueKind::Boolean: PlayerDataManager::ParseBool(value); break;
+        case ValueKind::WeaponList: ArmoryWeaponListModel::FromJson(value); break;
+        case ValueKind::GrenadeList: ArmoryGrenadeListModel::FromJson(value); break;
+        case ValueKind::HeadList: ArmoryHeadListModel::FromJson(value); break;
+        case ValueKind::BodyList: ArmoryBodyListModel::FromJson(value); break;
+        case ValueKind::ArmsList: ArmoryArmsListModel::FromJson(value); break;
+        case ValueKind::FeetList: ArmoryFeetListModel::FromJson(value); break;
+        case ValueKind::StageStarList: StageStarListModel::FromJson(value); break;
+        // A time that does not parse is handled where it is read; free text is free.
+        case ValueKind::Time:
+        case ValueKind::Text: break;
+    }
+}
+
+template <class List, class Kind, class Entries>
+void Unlock(EnumPlayerDetails key, Kind kind, List list, Entries List::*entries) {
+    auto& models = list.*entries;
+    for (auto& model : models) {
+        bool sameKind = false;
+        if constexpr (std::is_same_v<Kind, EnumWeapon>) sameKind = model.EnumWeapon == kind;
+        if constexpr (std::is_same_v<Kind, EnumGrenade>) sameKind = model.EnumGrenade == kind;
+        if (!sameKind) continue;
+        if (model.IsUnlocked) return;
+        model.IsUnlocked = true;
+        PlayerDataManager::SetValue(key, list.ToJson());
+        return;
+    }
+    engine::Log::warning(std::string("No armory entry to unlock for ") + ToString(kind));
+}
+}  // namespace
+
+void PlayerDataManager::Init() {
+    auto record = SaveLoadDataManager::LoadObject(EnumSaveLoadData::GameData);
+    if (record) {
+        LoadPlayerData(std::move(record));
+    } else {
+        CreateNewPlayerData();
+    }
+    UnlockItems();
+}
+
+void PlayerDataManager::LoadPlayerData(std::shared_ptr<PlayerDataModel> record) {
+    if (!record) throw std::invalid_argument("LoadPlayerData needs a player data record");
+    engine::Log::info("Loading Player Data");
+    Live() = std::move(record);
+    SetValue(EnumPlayerDetails::AppVersion, engine::ApplicationInfo::version());
+}
+
+void PlayerDataManager::CreateNewPlayerData() {
+    engine::Log::info("Creating New Player Data");
+    auto previous = Live();
+    Live() = std::make_shared<PlayerDataModel>();
+    try {
+        Save();
+    } catch (...) {
+        Live() = std::move(previous);
+        throw;
+    }
+}
+
+std::string PlayerDataManager::GetValue(EnumPlayerDetails key) {
+    auto& record = RequireLive();
+    if (!Find(record, key)) SetDefaultValues(key);
+    return Find(record, key)->Value;
+}
+
+void PlayerDataManager::SetValue(EnumPlayerDetails key, std::string value) {
+    auto& record = RequireLive();
+    if (auto* entry = Find(record, key)) {
+        std::string previous = std::exchange(entry->Value, std::move(value));
+        try {
+            Save();
+        } catch (...) {
+            Find(record, key)->Value = std::move(previous);
+            throw;
+        }
+        return;
+    }
+    AppendAndSave(record, key, std::move(value));
+}
+
+void PlayerDataManager::SetDefaultValues(EnumPlayerDetails key) {
+    auto& record = RequireLive();
+    auto value = DefaultValue(key);
+    if (!value) throw std::out_of_range("Player data has no entry and no default for " + KeyName(key));
+    AppendAndSave(record, key, std::move(*value));
+}
+
+std::optional<std::string> PlayerDataManager::DefaultValue(EnumPlayerDetails key) {
+    if (!EnumPlayerDetailsFromInt(static_cast<int32_t>(key))) return std::nullopt;
+    switch (key) {
+        case EnumPlayerDetails::LivesCount: return "3";
+        case EnumPlayerDetails::World:
+        case EnumPlayerDetails::Stage: return "1";
+        case EnumPlayerDetails::PlusHealth:
+        case EnumPlayerDetails::PlusDamage:
+        case EnumPlayerDetails::PlusLife: return "10";
+        case EnumPlayerDetails::HasRateGame: return "false";
+        case EnumPlayerDetails::IsTutorial: return "true";
+        case EnumPlayerDetails::AppVersion: return engine::ApplicationInfo::version();
+        default: break;
+    }
+    switch (KindOf(key)) {
+        case ValueKind::Integer: return "0";
+        case ValueKind::WeaponList: return ArmoryWeaponListModel().ToJson();
+        case ValueKind::GrenadeList: return ArmoryGrenadeListModel().ToJson();
+        case ValueKind::HeadList: return ArmoryHeadListModel().ToJson();
+        case ValueKind::BodyList: return ArmoryBodyListModel().ToJson();
+        case ValueKind::ArmsList: return ArmoryArmsListModel().ToJson();
+        case ValueKind::FeetList: return ArmoryFeetListModel().ToJson();
+        case ValueKind::StageStarList: return StageStarListModel().ToJson();
+        default: return "";
+    }
+}
+
+int32_t PlayerDataManager::GetInt(EnumPlayerDetails key) {
+    auto text = GetValue(key);
+    try {
+        return ParseInt(text);
+    } catch (const std::invalid_argument& error) {
+        throw std::invalid_argument("Player data " + KeyName(key) + ": " + error.what());
+    }
+}
+
+void PlayerDataManager::SetInt(EnumPlayerDetails key, int32_t value) { SetValue(key, std::to_string(value)); }
+
+bool PlayerDataManager::GetBool(EnumPlayerDetails key) {
+    auto text = GetValue(key);
+    try {
+        return ParseBool(text);
+    } catch (const std::invalid_argument& error) {
+        throw std::invalid_argument("Player data " + KeyName(key) + ": " + error.what());
+    }
+}
+
+void PlayerDataManager::SetBool(EnumPlayerDetails key, bool value) { SetValue(key, value ? "true" : "false"); }
+
+std::optional<std::chrono::sys_seconds> PlayerDataManager::GetTime(EnumPlayerDetails key) {
+    auto text = GetValue(key);
+    if (text.empty()) return std::nullopt;
+    try {
+        return ParsePlayerDataTime(text);
+    } catch (const std::invalid_argument& error) {
+        throw std::invalid_argument("Player data " + KeyName(key) + ": " + error.what());
+    }
+}
+
+void PlayerDataManager::SetTime(EnumPlayerDetails key, std::chrono::sys_seconds time) {
+    SetValue(key, FormatPlayerDataTime(time));
+}
+
+std::string PlayerDataManager::GetPlayerDataJson() { return EncodePlayerDataJson(RequireLive()); }
+
+void PlayerDataManager::SetPlayerDataJson(const std::string& jsonString) {
+    auto record = DecodePlayerDataJson(jsonString);
+    auto previous = std::exchange(Live(), std::move(record));
+    try {
+        Save();
+    } catch (...) {
+        Live() = std::move(previous);
+        throw;
+    }
+}
+
+std::string PlayerDataManager::EncodePlayerDataJson(const PlayerDataModel& record) {
+    Json details = Json::array();
+    for (const auto& entry : record.PlayerDataDetails) {
+        Json item = Json::object();
+        item["EnumPlayerDetails"] = static_cast<int32_t>(entry.EnumPlayerDetails);
+        item["Value"] = entry.Value;
+        details.push_back(std::move(item));
+    }
+    Json root = Json::object();
+    root["PlayerDataDetails"] = std::move(details);
+    return JsonRecord::Dump(root);
+}
+
+std::shared_ptr<PlayerDataModel> PlayerDataManager::DecodePlayerDataJson(std::string_view jsonString) {
+    constexpr const char* kRecord = "player data";
+    auto root = JsonRecord::ParseObject(jsonString, kRecord);
+    if (!root.contains("PlayerDataDetails")) JsonRecord::Fail(kRecord, "has no PlayerDataDetails list");
+
+    auto record = std::make_shared<PlayerDataModel>();
+    std::set<int32_t> seen;
+    JsonRecord::ReadObjectArray(root, "PlayerDataDetails", kRecord, [&](const Json& item) {
+        const auto position = "entry " + std::to_string(record->PlayerDataDetails.size() + 1);
+        if (!item.contains("EnumPlayerDetails") || !item.contains("Value")) {
+            JsonRecord::Fail(kRecord, position + " needs both EnumPlayerDetails and Value");
+        }
+        int32_t keyNumber = 0;
+        PlayerDataDetailsModel entry;
+        JsonRecord::ReadInt(item, "EnumPlayerDetails", keyNumber, kRecord);
+        JsonRecord::ReadString(item, "Value", entry.Value, kRecord);
+        entry.EnumPlayerDetails = static_cast<EnumPlayerDetails>(keyNumber);
+
+        if (EnumPlayerDetailsFromInt(keyNumber)) {
+            if (!seen.insert(keyNumber).second) {
+                JsonRecord::Fail(kRecord, position + ": " + KeyName(entry.EnumPlayerDetails) + " appears twice");
+            }
+            try {
+                CheckValue(entry.EnumPlayerDetails, entry.Value);
+            } catch (const std::invalid_argument& error) {
+                JsonRecord::Fail(kRecord, position + " (" + KeyName(entry.EnumPlayerDetails) + "): " + error.what());
+            }
+        }
+        record->PlayerDataDetails.push_back(std::move(entry));
+    });
+    return record;
+}
+
+void PlayerDataManager::UnlockItems() {
+    const int32_t world = GetInt(EnumPlayerDetails::World);
+    if (world >= 1) UnlockItem(EnumWeapon::MachineGun);
+    if (world >= 2) {
+        UnlockItem(EnumWeapon::ShotGun);
+        UnlockItem(EnumGrenade::Molotov);
+    }
+    if (world >= 3) {
+        UnlockItem(EnumWeapon::GrenadeLauncher);
+        UnlockItem(EnumGrenade::LandMine);
+    }
+}
+
+void PlayerDataManager::UnlockItem(EnumWeapon enumWeapon) {
+    Unlock(EnumPlayerDetails::ArmoryWeapon, enumWeapon, ArmoryDatabaseManager::GetArmoryWeaponList(),
+           &ArmoryWeaponListModel::ArmoryWeaponModels);
+}
+
+void PlayerDataManager::UnlockItem(EnumGrenade enumGrenade) {
+    Unlock(EnumPlayerDetails::ArmoryGrenade, enumGrenade, ArmoryDatabaseManager::GetArmoryGrenadeList(),
+           &ArmoryGrenadeListModel::ArmoryGrenadeModels);
+}
+
+bool PlayerDataManager::IsInitialized() { return Live() != nullptr; }
+
+int32_t PlayerDataManager::ParseInt(std::string_view text) {
+    std::string_view digits = text;
+    const bool plusSign = !digits.empty() && digits.front() == '+';
+    if (plusSign) digits.remove_prefix(1);
+    int32_t value = 0;
+    const char* end = digits.data() + digits.size();
+    auto [stop, error] = std::from_chars(digits.data(), end, value);
+    if (digits.empty() || (plusSign && digits.front() == '-') || error != std::errc{} || stop != end) {
+        throw std::invalid_argument("\"" + std::string(text) + "\" is not a whole number in the 32-bit range");
+    }
+    return value;
+}
+
+bool PlayerDataManager::ParseBool(std::string_view text) {
+    auto equalsIgnoringCase = [&](std::string_view word) {
+        return text.size() == word.size() && std::equal(text.begin(), text.end(), word.begin(), [](char a, char b) {
+                   return std::tolower(static_cast<unsigned char>(a)) == b;
+               });
+    };
+    if (equalsIgnoringCase("true")) return true;
+    if (equalsIgnoringCase("false")) return false;
+    throw std::invalid_argument("\"" + std::string(text) + "\" is not true or false");
+}
+
+void PlayerDataManager::ResetForTests() { Live().reset(); }
