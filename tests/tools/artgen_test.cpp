@@ -179,21 +179,27 @@ r
 end
 for kind in A B
   for i:dy in 0:0 1:2
-    derive $kind/f_$(i*10) from base offset 0 $dy
+    derive $kind/f_$(i*2+1) from base offset 0 $dy
   endfor
 endfor
-anim run fps 12 once A/f_0..10*2 B/f_0
+for i in 0..2
+  derive r_$i from base
+endfor
+anim hold fps 12 once A/f_1*2 A/f_3 B/f_3
+anim spin r_0..2 r_1..0
 )");
-    EXPECT_EQ(built.sprite("things", "A/f_0").pivot, (IntPoint{0, 0}));
-    EXPECT_EQ(built.sprite("things", "B/f_10").pivot, (IntPoint{0, -2}));
-    const auto& anim = built.atlas("things").animations.at(0);
-    EXPECT_EQ(anim.frames, (std::vector<std::string>{"A/f_0", "A/f_0", "A/f_1", "A/f_1", "A/f_2", "A/f_2",
-                                                     "A/f_3", "A/f_3", "A/f_4", "A/f_4", "A/f_5", "A/f_5",
-                                                     "A/f_6", "A/f_6", "A/f_7", "A/f_7", "A/f_8", "A/f_8",
-                                                     "A/f_9", "A/f_9", "A/f_10", "A/f_10", "B/f_0"}))
-        << "ranges expand by one, '*2' repeats each frame";
-    EXPECT_FALSE(anim.loop);
-    EXPECT_DOUBLE_EQ(anim.fps, 12);
+    EXPECT_EQ(built.sprite("things", "A/f_1").pivot, (IntPoint{0, 0}));
+    EXPECT_EQ(built.sprite("things", "B/f_3").pivot, (IntPoint{0, -2}));
+    const auto& animations = built.atlas("things").animations;
+    ASSERT_EQ(animations.size(), 2u);
+    EXPECT_EQ(animations[0].name, "hold");
+    EXPECT_EQ(animations[0].frames, (std::vector<std::string>{"A/f_1", "A/f_1", "A/f_3", "B/f_3"}));
+    EXPECT_FALSE(animations[0].loop);
+    EXPECT_DOUBLE_EQ(animations[0].fps, 12);
+    // Ranges count up or down; an animation loops at 10 fps unless told otherwise.
+    EXPECT_EQ(animations[1].frames, (std::vector<std::string>{"r_0", "r_1", "r_2", "r_1", "r_0"}));
+    EXPECT_TRUE(animations[1].loop);
+    EXPECT_DOUBLE_EQ(animations[1].fps, 10);
 }
 
 TEST(ArtgenSprites, BuildingBlocksAreNotPacked) {
@@ -432,5 +438,97 @@ TEST(ArtgenGenerated, EverySpriteLiesInsideItsImage) {
             for (const auto& frame : anim.at("frames"))
                 EXPECT_TRUE(json.at("sprites").contains(frame.get<std::string>())) << animName << ": " << frame;
         }
+    }
+}
+
+TEST(ArtgenGenerated, TheGameFindsArtForEveryItemKind) {
+    // The resource registry has no fallback picture, so every key must have its art.
+    const auto atlases = loadGeneratedAtlases();
+    auto hasSprite = [&](const std::string& atlas, const std::string& name) {
+        return atlases.count(atlas) && atlases.at(atlas).at("sprites").contains(name);
+    };
+    auto animation = [&](const std::string& atlas, const std::string& name) -> const nlohmann::json* {
+        if (!atlases.count(atlas) || !atlases.at(atlas).at("animations").contains(name)) return nullptr;
+        return &atlases.at(atlas).at("animations").at(name);
+    };
+
+    std::vector<std::pair<std::string, std::string>> sprites;
+    std::vector<std::pair<std::string, std::string>> animations;
+    for (const std::string gear : {"Default", "SummerMale", "SummerFemale", "GasMask"}) {
+        for (const std::string part : {"head", "body", "arms", "feet"}) {
+            for (const std::string frame : {"idle_0", "idle_1", "run_0", "run_5", "jump_0", "jump_1", "climb_0", "climb_1"})
+                sprites.emplace_back("soldier", "soldier/" + part + "/" + gear + "/" + frame);
+            for (const std::string anim : {"idle", "run", "jump", "climb"})
+                animations.emplace_back("soldier", "soldier/" + part + "/" + gear + "/" + anim);
+            sprites.emplace_back("soldier", "icon/" + part + "/" + gear);
+            sprites.emplace_back("soldier", "gear/" + part + "/" + gear);
+        }
+        animations.emplace_back("soldier", "soldier/throw/" + gear + "/throw");
+        animations.emplace_back("soldier", "soldier/throw/" + gear + "/blank");
+        sprites.emplace_back("ui", "hud/head/" + gear);
+    }
+    for (const std::string weapon : {"DefaultWeapon", "MachineGun", "ShotGun", "GrenadeLauncher"}) {
+        for (const std::string frame : {"idle", "fire_0", "fire_1"})
+            sprites.emplace_back("weapons", "weapon/" + weapon + "/" + frame);
+        animations.emplace_back("weapons", "weapon/" + weapon + "/fire");
+        animations.emplace_back("weapons", "weapon/" + weapon + "/idle");
+        sprites.emplace_back("weapons", "icon/weapon/" + weapon);
+    }
+    for (const std::string grenade : {"DefaultGrenade", "Molotov", "LandMine"}) {
+        sprites.emplace_back("weapons", "grenade/" + grenade + "/idle_0");
+        sprites.emplace_back("weapons", "icon/grenade/" + grenade);
+    }
+    for (const std::string bullet : {"Default", "Banana_0", "Star_0", "ShotGun_0", "GrenadeLauncher"})
+        sprites.emplace_back("weapons", "bullet/" + bullet);
+    for (const std::string prop : {"prop/ladder", "prop/ladder_top", "prop/spring/idle", "prop/checkpoint/off",
+                                   "prop/checkpoint/on_0", "prop/goal_0", "prop/coin_0", "prop/crate",
+                                   "prop/crate_weapon", "prop/crate_grenade", "prop/mystery_box_0"})
+        sprites.emplace_back("props", prop);
+    animations.emplace_back("props", "prop/spring/SpringUp");
+    for (const std::string piece : {"hud/health_frame", "hud/health_fill", "hud/lives", "hud/ammo", "hud/grenade",
+                                    "hud/unlimited", "ui/panel", "ui/button_green", "ui/button_red", "ui/close",
+                                    "ui/star_full", "ui/star_empty", "ui/coin", "ui/spinner_0"})
+        sprites.emplace_back("ui", piece);
+
+    for (const auto& [atlas, name] : sprites) EXPECT_TRUE(hasSprite(atlas, name)) << atlas << ": " << name;
+    for (const auto& [atlas, name] : animations) EXPECT_NE(animation(atlas, name), nullptr) << atlas << ": " << name;
+
+    // Weapons say where their shots leave.
+    for (const std::string weapon : {"DefaultWeapon", "MachineGun", "ShotGun", "GrenadeLauncher"})
+        if (hasSprite("weapons", "weapon/" + weapon + "/idle"))
+            EXPECT_TRUE(atlases.at("weapons")["sprites"]["weapon/" + weapon + "/idle"].contains("points"))
+                << weapon << " has no muzzle point";
+}
+
+TEST(ArtgenGenerated, EffectsPlayOnceSoTheirObjectsCanGoBackToThePool) {
+    const auto atlases = loadGeneratedAtlases();
+    ASSERT_TRUE(atlases.count("fx"));
+    for (const std::string effect : {"Explosion", "BulletFade", "BloodSplat", "PickUpItem"}) {
+        const auto& animations = atlases.at("fx").at("animations");
+        ASSERT_TRUE(animations.contains("fx/" + effect)) << effect;
+        EXPECT_FALSE(animations.at("fx/" + effect).at("loop").get<bool>()) << effect;
+    }
+}
+
+TEST(ArtgenGenerated, TilesAndBackdropStripsHaveTheirFixedSizes) {
+    const auto atlases = loadGeneratedAtlases();
+    struct Case {
+        std::string atlas, name;
+        int w, h;  // -1: any
+    };
+    std::vector<Case> cases;
+    for (const std::string tile : {"ground_fill", "ground_top", "ground_top_left", "ground_top_right", "ground_left",
+                                   "ground_right", "ground_bottom", "ground_bottom_left", "ground_bottom_right",
+                                   "stone", "spikes"})
+        cases.push_back({"world1", "tile/w1/" + tile, 16, 16});
+    cases.push_back({"props", "prop/ladder", 16, 16});
+    // A parallax layer repeats every sprite width, so each strip is one full view wide.
+    for (const std::string strip : {"sky", "mountains", "hills", "trees"})
+        cases.push_back({"background_w1", "bg/w1/" + strip, 320, -1});
+    for (const auto& c : cases) {
+        ASSERT_TRUE(atlases.count(c.atlas) && atlases.at(c.atlas)["sprites"].contains(c.name)) << c.name;
+        const auto& s = atlases.at(c.atlas)["sprites"][c.name];
+        EXPECT_EQ(s["w"].get<int>(), c.w) << c.name;
+        if (c.h > 0) EXPECT_EQ(s["h"].get<int>(), c.h) << c.name;
     }
 }

@@ -47,9 +47,15 @@ private:
     const Palette& _palette;
 };
 
+// Painting with a fully clear colour erases; anything else blends over what is there.
+void put(Image& canvas, int x, int y, Rgba colour) {
+    if (colour.a == 0) canvas.set(x, y, colour);
+    else canvas.blend(x, y, colour);
+}
+
 void fillRect(Image& canvas, int x0, int y0, int w, int h, Rgba colour) {
     for (int y = y0; y < y0 + h; ++y)
-        for (int x = x0; x < x0 + w; ++x) canvas.blend(x, y, colour);
+        for (int x = x0; x < x0 + w; ++x) put(canvas, x, y, colour);
 }
 
 void drawLine(Image& canvas, int x0, int y0, int x1, int y1, Rgba colour) {
@@ -57,7 +63,7 @@ void drawLine(Image& canvas, int x0, int y0, int x1, int y1, Rgba colour) {
     const int dy = -std::abs(y1 - y0), sy = y0 < y1 ? 1 : -1;
     int err = dx + dy;
     while (true) {
-        canvas.blend(x0, y0, colour);
+        put(canvas, x0, y0, colour);
         if (x0 == x1 && y0 == y1) break;
         const int e2 = 2 * err;
         if (e2 >= dy) {
@@ -99,7 +105,7 @@ void fillPolygon(Image& canvas, const std::vector<std::pair<double, double>>& pt
         std::sort(crossings.begin(), crossings.end());
         for (std::size_t i = 0; i + 1 < crossings.size(); i += 2)
             for (int x = static_cast<int>(std::ceil(crossings[i] - 0.5)); x + 0.5 <= crossings[i + 1]; ++x)
-                canvas.blend(x, y, colour);
+                put(canvas, x, y, colour);
     }
 }
 
@@ -118,7 +124,7 @@ void gradient(Image& canvas, const Args& args, bool vertical) {
             const int band = std::min(static_cast<int>(pos), static_cast<int>(stops.size()) - 2);
             const double f = pos - band;
             const double threshold = (kBayer4[y & 3][x & 3] + 0.5) / 16.0;
-            canvas.blend(x, y, stops[static_cast<std::size_t>(band) + (f > threshold ? 1 : 0)]);
+            put(canvas, x, y, stops[static_cast<std::size_t>(band) + (f > threshold ? 1 : 0)]);
         }
 }
 
@@ -208,7 +214,7 @@ void paint(Image& canvas, const DrawCommand& command, PaintContext& context) {
                 const double px = x + 0.5, py = y + 0.5;
                 const double nx = std::clamp(px, x0 + r, x0 + w - r);
                 const double ny = std::clamp(py, y0 + r, y0 + h - r);
-                if ((px - nx) * (px - nx) + (py - ny) * (py - ny) <= r * r) canvas.blend(x, y, c);
+                if ((px - nx) * (px - nx) + (py - ny) * (py - ny) <= r * r) put(canvas, x, y, c);
             }
     } else if (op == "clear") {
         args.expect(4);
@@ -216,7 +222,7 @@ void paint(Image& canvas, const DrawCommand& command, PaintContext& context) {
             for (int x = args.integer(0); x < args.integer(0) + args.integer(2); ++x) canvas.set(x, y, {});
     } else if (op == "pixel") {
         args.expect(3);
-        canvas.blend(args.integer(0), args.integer(1), args.colour(2));
+        put(canvas, args.integer(0), args.integer(1), args.colour(2));
     } else if (op == "line") {
         args.expect(5);
         drawLine(canvas, args.integer(0), args.integer(1), args.integer(2), args.integer(3), args.colour(4));
@@ -224,7 +230,7 @@ void paint(Image& canvas, const DrawCommand& command, PaintContext& context) {
         args.expect(4);
         const Rgba c = args.colour(3);
         forEllipse(canvas, args.number(0), args.number(1), args.number(2), args.number(2),
-                   [&](int x, int y, double d) { if (d <= 1.0) canvas.blend(x, y, c); });
+                   [&](int x, int y, double d) { if (d <= 1.0) put(canvas, x, y, c); });
     } else if (op == "ring") {
         args.expect(4);
         const double r = args.number(2);
@@ -232,13 +238,13 @@ void paint(Image& canvas, const DrawCommand& command, PaintContext& context) {
         const double inner = std::max(0.0, r - thickness) / r;
         const Rgba c = args.colour(3);
         forEllipse(canvas, args.number(0), args.number(1), r, r, [&](int x, int y, double d) {
-            if (d <= 1.0 && d > inner * inner) canvas.blend(x, y, c);
+            if (d <= 1.0 && d > inner * inner) put(canvas, x, y, c);
         });
     } else if (op == "ellipse") {
         args.expect(5);
         const Rgba c = args.colour(4);
         forEllipse(canvas, args.number(0), args.number(1), args.number(2), args.number(3),
-                   [&](int x, int y, double d) { if (d <= 1.0) canvas.blend(x, y, c); });
+                   [&](int x, int y, double d) { if (d <= 1.0) put(canvas, x, y, c); });
     } else if (op == "poly") {
         args.expect(7);
         if ((args.count() - 1) % 2 != 0) throw ArtError(command.where, "'poly' needs x y pairs");
@@ -253,7 +259,7 @@ void paint(Image& canvas, const DrawCommand& command, PaintContext& context) {
         const Rgba c = args.colour(4);
         for (int y = args.integer(1); y < args.integer(1) + args.integer(3); ++y)
             for (int x = args.integer(0); x < args.integer(0) + args.integer(2); ++x)
-                if (kBayer4[y & 3][x & 3] < level) canvas.blend(x, y, c);
+                if (kBayer4[y & 3][x & 3] < level) put(canvas, x, y, c);
     } else if (op == "bevel") {
         args.expect(6);
         const int x = args.integer(0), y = args.integer(1), w = args.integer(2), h = args.integer(3);
@@ -277,7 +283,7 @@ void paint(Image& canvas, const DrawCommand& command, PaintContext& context) {
                 const Rgba under = canvas.at(x, y);
                 if (only && !(under == *only)) continue;
                 if (!only && !anywhere && under.isClear()) continue;
-                if (hashNoise(seed, x, y) < density) canvas.blend(x, y, c);
+                if (hashNoise(seed, x, y) < density) put(canvas, x, y, c);
             }
     } else if (op == "ridge") {
         args.expect(4);
@@ -305,13 +311,13 @@ void paint(Image& canvas, const DrawCommand& command, PaintContext& context) {
             const double r = radius + (hashNoise(seed, i, 5) - 0.5) * jitter;
             for (int wrap = -1; wrap <= 1; ++wrap)
                 forEllipse(canvas, cx + wrap * canvas.width(), cy, r, r,
-                           [&](int x, int y, double d) { if (d <= 1.0) canvas.blend(x, y, c); });
+                           [&](int x, int y, double d) { if (d <= 1.0) put(canvas, x, y, c); });
         }
         const int top = static_cast<int>(std::lround(base));
         fillRect(canvas, 0, top, canvas.width(), canvas.height() - top, c);
     } else if (op == "stamp") {
         stamp(canvas, args, context);
-    } else if (op == "outline") {
+    } else if (op == "stroke") {
         args.expect(1);
         outlineInPlace(canvas, args.colour(0));
     } else if (op == "replace") {

@@ -25,7 +25,8 @@ struct PaintContext {
 //   ridge BASE AMP SEED C [ROUGHNESS] [sharp]     (a seamless noise skyline, filled below)
 //   bumps BASE R SPACING SEED C [JITTER]          (a seamless row of round tops, filled below)
 //   stamp SPRITE X Y | stamp SPRITE pivot X Y | stamp SPRITE center  [swap S] [mirror] [flip] [raw]
-//   outline C | replace C1 C2 | grid X Y (rows) endgrid
+//   stroke C (a one pixel outline around the shapes, inside the canvas)
+//   replace C1 C2 | grid X Y (rows) endgrid
 void paint(Image& canvas, const DrawCommand& command, PaintContext& context);
 
 // Deterministic noise in [0, 1) for a pixel, the same on every machine.

@@ -3,12 +3,13 @@
 //   artgen --source assets/art --out build/assets/art [--stamp FILE]
 //   artgen --source assets/art --preview sheet.png [--only PREFIX] [--scale N] [--pivots]
 //
-// The preview is a contact sheet of every sprite (or those whose name starts with PREFIX,
-// building blocks starting with '_' included when asked for by prefix), scaled and labelled.
+// The preview is a contact sheet of every sprite (or those whose names start with one of the
+// comma-separated PREFIXes, building blocks starting with '_' included), scaled and labelled.
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <sstream>
 #include <string>
 
 #include "tools/artgen/atlas.h"
@@ -61,8 +62,10 @@ int writePreview(const artgen::ArtSources& sources, const Options& options) {
     artgen::SpriteBuilder builder(sources.palette, sources.document);
     std::vector<artgen::SheetItem> items;
     for (const auto& definition : sources.document.sprites()) {
-        const bool wanted = options.only.empty() ? !definition.isPrivate()
-                                                 : definition.name.rfind(options.only, 0) == 0;
+        bool wanted = options.only.empty() && !definition.isPrivate();
+        std::istringstream prefixes(options.only);
+        for (std::string prefix; std::getline(prefixes, prefix, ',');)
+            wanted = wanted || (!prefix.empty() && definition.name.rfind(prefix, 0) == 0);
         if (!wanted) continue;
         const auto& sprite = builder.finished(definition.name, definition.where);
         items.push_back({definition.name, sprite.image, sprite.pivot});
