@@ -341,7 +341,7 @@ int32_t PlayerDataManager::ParseInt(std::string_view text) {
     const char* end = digits.data() + digits.size();
     auto [stop, error] = std::from_chars(digits.data(), end, value);
     if (digits.empty() || (plusSign && digits.front() == '-') || error != std::errc{} || stop != end) {
-        throw std::invalid_argument("\"" + std::string(text) + "\" is not a whole number in the 32-bit range");
+        throw std::invalid_argument("\"" + std::string(text) + "\" is not a 32-bit decimal whole number");
     }
     return value;
 }
