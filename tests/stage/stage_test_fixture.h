@@ -1,0 +1,136 @@
+#pragma once
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/entity.h"
+#include "engine/core/runtime.h"
+#include "engine/physics/layers.h"
+#include "engine/platform/log.h"
+#include "engine/platform/paths.h"
+#include "engine/scene/component_registry.h"
+#include "engine/scene/template_library.h"
+#include "engine/time/time.h"
+#include "game/app/game_manager.h"
+#include "game/armory/database_manager.h"
+#include "game/armory/database_query_manager.h"
+#include "game/persistence/player_data_manager.h"
+#include "game/persistence/save_load_data_manager.h"
+#include "game/persistence/save_load_data_manager.h"
+#include "game/stage/gold_manager.h"
+#include "game/stage/level_reward_manager.h"
+#include "game/stage/powerup_manager.h"
+#include "game/stage/stage_components.h"
+#include "game/stage/stage_sound.h"
+
+// Sounds the stage screens asked for, in order.
+class RecordingSoundSink : public IStageSoundSink {
+public:
+    struct Played {
+        EnumSound sound;
+        bool isMusic;
+        bool isLoop;
+        bool operator==(const Played&) const = default;
+    };
+    void PlaySfx(EnumSound sound) override { played.push_back({sound, false, false}); }
+    void PlayBgm(EnumSound sound, bool isLoop) override { played.push_back({sound, true, isLoop}); }
+    std::vector<Played> played;
+};
+
+// A fresh save in a temporary directory, the built assets (balance database and scenes), a
+// runtime for components, and captured log lines. The balance tables start as the small set
+// below; tests that need the shipped rows call useRealDatabase().
+class StageTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (std::filesystem::temp_directory_path() / "quillfire_stage_XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        root = pattern;
+        std::filesystem::create_directories(root / "data");
+        std::filesystem::create_directories(root / "config");
+        engine::Paths::setAssetsPath(QUILLFIRE_TEST_ASSETS_DIR);
+        engine::Paths::setPersistentDataPath((root / "data").string());
+        engine::Paths::setConfigPath((root / "config").string());
+        engine::Log::setSink([this](engine::LogLevel level, std::string_view line) {
+            log.push_back({level, std::string(line)});
+        });
+
+        engine::Time::reset();
+        engine::Layers::reset();
+        engine::TemplateLibrary::clear();
+        engine::ComponentRegistry::registerEngineComponents();
+        RegisterStageComponents();
+
+        GameManager::Reset();
+        GoldManager::ResetForTests();
+        PowerupManager::ResetForTests();
+        LevelRewardManager::ResetForTests();
+        StageSound::SetSink(&sound);
+        DatabaseQueryManager::SetForTests(smallTables());
+        PlayerDataManager::ResetForTests();
+        SaveLoadDataManager::ResetForTests();
+        PlayerDataManager::CreateNewPlayerData();
+        runtime = std::make_unique<engine::Runtime>();
+    }
+
+    void TearDown() override {
+        runtime.reset();
+        StageSound::SetSink(nullptr);
+        GoldManager::ResetForTests();
+        PowerupManager::ResetForTests();
+        LevelRewardManager::ResetForTests();
+        PlayerDataManager::ResetForTests();
+        DatabaseManager::Close();
+        DatabaseQueryManager::SetForTests({});
+        engine::Log::setSink({});
+        engine::Paths::reset();
+        std::error_code ignored;
+        std::filesystem::remove_all(root, ignored);
+    }
+
+    // One Powerup row per kind (values 1, 2, 1) and two reward rows.
+    static DatabaseTables smallTables() {
+        DatabaseTables tables;
+        tables.powerupModels = {
+            {1, "PlusHealth", "Extra health", 0, 1, 100},
+            {2, "PlusDamage", "Extra damage", 1, 2, 150},
+            {3, "PlusLife", "Extra life", 2, 1, 200},
+        };
+        tables.levelRewardModels = {{1, 11, 50, 10, 2}, {2, 23, 80, 0, 0}};
+        return tables;
+    }
+
+    // The balance database built with the game, installed and loaded as at start-up.
+    void useRealDatabase() { DatabaseQueryManager::Init(); }
+
+    // Forgets the live record and loads it back from the save file.
+    void reloadSave() {
+        PlayerDataManager::ResetForTests();
+        SaveLoadDataManager::ResetForTests();
+        PlayerDataManager::Init();
+    }
+
+    std::filesystem::path savePath() const { return SaveLoadDataManager::SavePath(); }
+
+    bool logged(engine::LogLevel level, const std::string& part) const {
+        for (const auto& [lineLevel, line] : log) {
+            if (lineLevel == level && line.find(part) != std::string::npos) return true;
+        }
+        return false;
+    }
+
+    engine::Entity* entity(const std::string& name, engine::Entity* parent = nullptr) {
+        return runtime->createEntity(name, parent);
+    }
+
+    std::filesystem::path root;
+    std::vector<std::pair<engine::LogLevel, std::string>> log;
+    RecordingSoundSink sound;
+    std::unique_ptr<engine::Runtime> runtime;
+};
