@@ -18,6 +18,35 @@ double crossingRate(const std::vector<std::int16_t>& samples, std::size_t from, 
     return crossings * static_cast<double>(sampleRate) / static_cast<double>(to - from);
 }
 
+// Mean over frames of the best normalised autocorrelation at lags of 60 Hz .. 1500 Hz.
+double periodicity(const std::vector<std::int16_t>& samples, std::size_t from, std::size_t to, int sampleRate) {
+    constexpr std::size_t kFrame = 2048;
+    const auto minLag = static_cast<std::size_t>(sampleRate / 1500);
+    const auto maxLag = static_cast<std::size_t>(sampleRate / 60);
+    if (to < from + kFrame + maxLag) return 0.0;
+    const std::size_t frames = std::min<std::size_t>(24, (to - from - maxLag) / kFrame);
+    const std::size_t stride = (to - from - maxLag - kFrame) / std::max<std::size_t>(1, frames - 1);
+    double total = 0.0;
+    for (std::size_t f = 0; f < frames; ++f) {
+        const std::size_t start = from + f * stride;
+        double energy = 0.0;
+        for (std::size_t i = 0; i < kFrame; ++i) energy += static_cast<double>(samples[start + i]) * samples[start + i];
+        if (energy <= 0.0) continue;
+        double best = 0.0;
+        for (std::size_t lag = minLag; lag <= maxLag; ++lag) {
+            double sum = 0.0;
+            double lagged = 0.0;
+            for (std::size_t i = 0; i < kFrame; ++i) {
+                sum += static_cast<double>(samples[start + i]) * samples[start + i + lag];
+                lagged += static_cast<double>(samples[start + i + lag]) * samples[start + i + lag];
+            }
+            if (lagged > 0.0) best = std::max(best, sum / std::sqrt(energy * lagged));
+        }
+        total += best;
+    }
+    return frames > 0 ? total / static_cast<double>(frames) : 0.0;
+}
+
 }  // namespace
 
 std::vector<double> loudnessEnvelope(const PcmClip& clip, double windowSeconds) {
@@ -73,6 +102,7 @@ ClipStats analyseClip(const PcmClip& clip) {
         stats.crossingsPerSecond = crossingRate(s, from, to, clip.sampleRate);
         stats.earlyCrossingsPerSecond = crossingRate(s, from, from + quarter, clip.sampleRate);
         stats.lateCrossingsPerSecond = crossingRate(s, to - quarter, to, clip.sampleRate);
+        stats.tonality = periodicity(s, from, to, clip.sampleRate);
     }
 
     stats.seamJump = std::abs(s.back() - s.front()) / kFullScale;

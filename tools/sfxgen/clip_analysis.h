@@ -17,6 +17,7 @@ struct ClipStats {
     double crossingsPerSecond = 0.0;   // over the audible part: high for noise, near 2x pitch for tones
     double earlyCrossingsPerSecond = 0.0;  // first and last quarters of the audible part,
     double lateCrossingsPerSecond = 0.0;   // a rough pitch direction for tonal clips
+    double tonality = 0.0;  // 0..1: how periodic the audible part is (tones near 1, noise low)
     double seamJump = 0.0;         // |last sample - first sample| / full scale
     double seamNeighbourStep = 0.0;  // largest sample-to-sample step near the seam, / full scale
 };

@@ -32,14 +32,14 @@ int main(int argc, char** argv) {
             std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 
         if (report) {
-            std::printf("%-26s %-5s %7s %7s %7s %6s %7s %8s %8s %8s %7s\n", "clip", "kind", "seconds", "peakdB",
-                        "rmsdB", "attack", "enddB", "zcr/s", "early", "late", "seam");
+            std::printf("%-26s %-5s %7s %7s %7s %6s %7s %8s %8s %8s %6s %7s\n", "clip", "kind", "seconds", "peakdB",
+                        "rmsdB", "attack", "enddB", "zcr/s", "early", "late", "tonal", "seam");
             for (const auto& clip : clips) {
                 const auto s = sfxgen::analyseClip(clip.pcm);
-                std::printf("%-26s %-5s %7.3f %7.2f %7.2f %6.3f %7.1f %8.0f %8.0f %8.0f %7.4f\n", clip.name.c_str(),
+                std::printf("%-26s %-5s %7.3f %7.2f %7.2f %6.3f %7.1f %8.0f %8.0f %8.0f %6.2f %7.4f\n", clip.name.c_str(),
                             sfxgen::kindName(clip.kind), s.durationSeconds, s.peakDb, s.rmsDb, s.attackSeconds,
                             s.endLevelDb, s.crossingsPerSecond, s.earlyCrossingsPerSecond, s.lateCrossingsPerSecond,
-                            s.seamJump);
+                            s.tonality, s.seamJump);
             }
         }
         if (!pictures.empty()) {
@@ -47,6 +47,7 @@ int main(int argc, char** argv) {
             for (const auto& clip : clips)
                 sfxgen::writeClipPicture(clip.pcm, (std::filesystem::path(pictures) / (clip.name + ".png")).string());
         }
+        std::fflush(stdout);
         std::fprintf(stderr, "sfxgen: %zu clips in %.2f s\n", clips.size(), seconds);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "sfxgen: %s\n", error.what());
