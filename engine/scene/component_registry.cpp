@@ -4,6 +4,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "engine/animation/animation_audio_registration.h"
 #include "engine/core/entity.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
@@ -51,6 +52,7 @@ void ComponentRegistry::registerEngineComponents() {
     add<CircleCollider2D>("CircleCollider2D");
     add<ChainCollider2D>("ChainCollider2D");
     registerSandboxComponents();
+    registerAnimationAndAudioComponents();
     for (auto& r : state().extraRegistrations) r();
 }
 

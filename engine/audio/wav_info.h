@@ -1,0 +1,22 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+struct WavInfo {
+    int channels = 0;
+    int sampleRate = 0;
+    int bitsPerSample = 0;
+    std::uint32_t dataBytes = 0;
+    float duration = 0.0f;  // seconds
+};
+
+// Reads the format and length of a RIFF/WAVE file from its header. Nothing for a file that
+// is not a readable WAVE file; a data size beyond the end of the file counts what is there.
+std::optional<WavInfo> readWavInfo(std::string_view bytes);
+std::optional<WavInfo> readWavFileInfo(const std::string& path);
+
+}  // namespace engine
