@@ -176,12 +176,11 @@ TEST(SfxgenBuiltClips, EachClipSoundsLikeItsName) {
 TEST(SfxgenGenerate, SameSourcesGiveTheSameBytesAsTheBuild) {
     TempDir first;
     TempDir second;
-    for (const TempDir* dir : {&first, &second}) {
-        std::vector<sfxgen::GeneratedClip> clips;
-        for (const auto& source : sfxgen::findClipSources(sfxgen_test::sourceAudioDir().string()))
-            clips.push_back(sfxgen::generateClip(source));
-        sfxgen::writeClips(clips, dir->path().string());
-    }
+    const auto sources = sfxgen::findClipSources(sfxgen_test::sourceAudioDir().string());
+    sfxgen::writeClips(sfxgen::generateClips(sources), first.path().string());
+    std::vector<sfxgen::GeneratedClip> oneByOne;
+    for (const auto& source : sources) oneByOne.push_back(sfxgen::generateClip(source));
+    sfxgen::writeClips(oneByOne, second.path().string());
     std::set<std::string> files;
     for (const auto& entry : fs::recursive_directory_iterator(first.path()))
         if (entry.is_regular_file()) files.insert(fs::relative(entry.path(), first.path()).string());
@@ -250,6 +249,14 @@ TEST(SfxgenGenerate, RefusesSilentClipsAndClearsOutClipsNoLongerMade) {
     } catch (const sfxgen::SourceError& error) {
         EXPECT_NE(std::string(error.what()).find("SfxTypo.txt:4: unknown key 'gian'"), std::string::npos)
             << error.what();
+    }
+
+    try {
+        sfxgen::generateClips({{"SfxBeep", ClipKind::Sfx, (dir.path() / "sfx/SfxMissing.txt").string()},
+                               {"SfxTypo", ClipKind::Sfx, (dir.path() / "sfx/SfxTypo.txt").string()}});
+        ADD_FAILURE() << "accepted";
+    } catch (const sfxgen::SourceError& error) {
+        EXPECT_NE(std::string(error.what()).find("SfxMissing.txt: cannot open"), std::string::npos) << error.what();
     }
 
     TempDir out;

@@ -1,10 +1,13 @@
 #include "tools/sfxgen/clip_catalogue.h"
 
 #include <algorithm>
+#include <atomic>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
+#include <thread>
 
 #include "tools/sfxgen/mastering.h"
 #include "tools/sfxgen/param_file.h"
@@ -91,6 +94,29 @@ GeneratedClip generateClip(const ClipSource& source) {
     if (!audible) throw SourceError(source.path + ": the clip is silent");
     clip.pcm = toPcm(samples, rate);
     return clip;
+}
+
+std::vector<GeneratedClip> generateClips(const std::vector<ClipSource>& sources) {
+    std::vector<GeneratedClip> clips(sources.size());
+    std::vector<std::exception_ptr> errors(sources.size());
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        for (std::size_t i = next++; i < sources.size(); i = next++) {
+            try {
+                clips[i] = generateClip(sources[i]);
+            } catch (...) {
+                errors[i] = std::current_exception();
+            }
+        }
+    };
+    const std::size_t workers = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
+    std::vector<std::thread> threads;
+    for (std::size_t w = 1; w < workers; ++w) threads.emplace_back(work);
+    work();
+    for (auto& thread : threads) thread.join();
+    for (const auto& error : errors)
+        if (error) std::rethrow_exception(error);
+    return clips;
 }
 
 std::string clipRelativePath(const GeneratedClip& clip) {

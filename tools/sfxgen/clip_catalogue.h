@@ -34,6 +34,10 @@ std::vector<ClipSource> findClipSources(const std::string& sourceDir);
 // Renders and masters one clip. Throws SourceError for bad parameters or a silent result.
 GeneratedClip generateClip(const ClipSource& source);
 
+// Renders all sources, several at a time; the result keeps the order of `sources`.
+// The first failing source's error is rethrown.
+std::vector<GeneratedClip> generateClips(const std::vector<ClipSource>& sources);
+
 // Where a clip goes, relative to the audio output folder ("sfx/SfxClick.wav").
 std::string clipRelativePath(const GeneratedClip& clip);
 

@@ -25,8 +25,7 @@ int main(int argc, char** argv) {
 
     try {
         const auto started = std::chrono::steady_clock::now();
-        std::vector<sfxgen::GeneratedClip> clips;
-        for (const auto& source : sfxgen::findClipSources(sources)) clips.push_back(sfxgen::generateClip(source));
+        const auto clips = sfxgen::generateClips(sfxgen::findClipSources(sources));
         sfxgen::writeClips(clips, out);
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
