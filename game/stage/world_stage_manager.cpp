@@ -37,12 +37,17 @@ bool WorldStageManager::IsCampaignStage(int world, int stage) {
 
 void WorldStageManager::UpdateStageStar() {
     StageStarListModel list = readStageStars();
+    bool added = false;
     for (int world = 1; world <= MaxWorld; ++world) {
         for (int stage = 1; stage <= MaxStage; ++stage) {
-            if (!findRecord(list, world, stage)) list.StageStarModels.push_back({world, stage, 0});
+            if (findRecord(list, world, stage)) continue;
+            list.StageStarModels.push_back({world, stage, 0});
+            added = true;
         }
     }
-    writeStageStars(list);
+    // A complete list is not stored again: the world map asks for every stage's stars, and
+    // each store rewrites the save file.
+    if (added) writeStageStars(list);
 }
 
 int WorldStageManager::GetStageStar(int world, int stage) {

@@ -30,7 +30,7 @@ public:
     static void UnlockStage(int playerWorld, int playerStage);
 
     // Adds a 0-star record for each campaign stage missing from the stored list (world 1 stages
-    // 1 to 5, then worlds 2 and 3) and stores the list.
+    // 1 to 5, then worlds 2 and 3) and stores the list when anything was added.
     static void UpdateStageStar();
 
     // Plays the current stage's music, looped.

@@ -1,0 +1,73 @@
+// What the world map costs when it shows the stars of all fifteen stages: each lookup completes
+// and stores the star list, so each one rewrites the save file. Also a gold change with one
+// display registered.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+
+#include "engine/platform/log.h"
+#include "engine/platform/paths.h"
+#include "game/persistence/player_data_manager.h"
+#include "game/persistence/save_load_data_manager.h"
+#include "game/stage/gold_manager.h"
+#include "game/stage/world_stage_manager.h"
+
+namespace {
+
+class TempSave {
+public:
+    TempSave() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "quillfire_bench_XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) std::abort();
+        root_ = pattern;
+        std::filesystem::create_directories(root_ / "data");
+        engine::Paths::setPersistentDataPath((root_ / "data").string());
+        engine::Paths::setConfigPath(root_.string());
+        engine::Log::setQuiet(true);
+        SaveLoadDataManager::ResetForTests();
+        PlayerDataManager::ResetForTests();
+        PlayerDataManager::CreateNewPlayerData();
+    }
+    ~TempSave() {
+        PlayerDataManager::ResetForTests();
+        SaveLoadDataManager::ResetForTests();
+        GoldManager::ResetForTests();
+        engine::Paths::reset();
+        std::error_code ignored;
+        std::filesystem::remove_all(root_, ignored);
+    }
+
+private:
+    std::filesystem::path root_;
+};
+
+class CountingDisplay : public engine::Object, public IGoldComponent {
+public:
+    void UpdatePlayerGold(int value) override { last = value; }
+    int last = 0;
+};
+
+void BM_WorldMapStars(benchmark::State& state) {
+    TempSave save;
+    for (auto _ : state) {
+        int total = 0;
+        for (int world = 1; world <= WorldStageManager::MaxWorld; ++world) {
+            for (int stage = 1; stage <= WorldStageManager::MaxStage; ++stage) total += WorldStageManager::GetStageStar(world, stage);
+        }
+        benchmark::DoNotOptimize(total);
+    }
+}
+BENCHMARK(BM_WorldMapStars)->Unit(benchmark::kMillisecond);
+
+void BM_AddGold(benchmark::State& state) {
+    TempSave save;
+    CountingDisplay display;
+    GoldManager::AddGoldComponent(&display);
+    for (auto _ : state) GoldManager::AddGold(1);
+    benchmark::DoNotOptimize(display.last);
+}
+BENCHMARK(BM_AddGold)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
