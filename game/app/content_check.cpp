@@ -1,7 +1,9 @@
 #include "game/app/content_check.h"
 
 #include <filesystem>
+#include <algorithm>
 #include <fstream>
+#include <map>
 #include <ostream>
 
 #include "engine/platform/atomic_file.h"
@@ -10,6 +12,7 @@
 #include "engine/scene/scene_builder.h"
 #include "engine/scene/template_library.h"
 #include "game/app/game_components.h"
+#include "game/app/game_resource_component.h"
 #include "game/armory/database_content_check.h"
 #include "game/armory/database_query_manager.h"
 
@@ -76,6 +79,100 @@ void checkDatabase(std::vector<ContentProblem>& problems) {
     fs::remove_all(scratch, ec);
 }
 
+bool spriteExists(const std::string& ref, std::map<std::string, nlohmann::json>& atlases) {
+    const auto colon = ref.find(':');
+    if (colon == std::string::npos) return false;
+    const std::string atlas = ref.substr(0, colon);
+    auto it = atlases.find(atlas);
+    if (it == atlases.end()) {
+        nlohmann::json parsed;
+        std::string text;
+        if (engine::readWholeFile(engine::Paths::asset("art/" + atlas + ".json"), text, kMaxContentFile)) {
+            try {
+                parsed = nlohmann::json::parse(text);
+            } catch (const std::exception&) {
+            }
+        }
+        it = atlases.emplace(atlas, std::move(parsed)).first;
+    }
+    const std::string name = ref.substr(colon + 1);
+    const auto& j = it->second;
+    return j.is_object() && ((j.contains("sprites") && j["sprites"].contains(name)) ||
+                             (j.contains("animations") && j["animations"].contains(name)));
+}
+
+void checkRegistry(std::vector<ContentProblem>& problems) {
+    const std::string file = "registry.json";
+    std::string text, error;
+    if (!engine::readWholeFile(engine::Paths::asset(file), text, kMaxContentFile, &error)) {
+        problems.push_back({file, error});
+        return;
+    }
+    GameResourceComponent registry;
+    try {
+        registry.LoadTables(text, file);
+    } catch (const std::exception& e) {
+        problems.push_back({file, e.what()});
+        return;
+    }
+    std::map<std::string, nlohmann::json> atlases;
+    auto sprite = [&](const AssetRef& ref, const std::string& key) {
+        if (ref.empty()) problems.push_back({file, key + ": no sprite"});
+        else if (!spriteExists(ref.name, atlases)) problems.push_back({file, key + ": sprite " + ref.name + " not in its atlas"});
+    };
+    auto animator = [&](const AssetRef& ref, const std::string& key) {
+        if (ref.empty() || !fs::exists(engine::Paths::asset("animators/" + ref.name + ".json"))) {
+            problems.push_back({file, key + ": animation controller '" + ref.name + "' not found"});
+        }
+    };
+    auto has = [](const auto& table, auto key, auto member) {
+        return std::any_of(table.begin(), table.end(), [&](const auto& r) { return r.*member == key; });
+    };
+    for (int i = 0; i < 4; ++i) {
+        const auto w = static_cast<EnumWeapon>(i);
+        if (!has(registry.weaponResources, w, &WeaponResource::enumWeapon)) problems.push_back({file, std::string("no weapon record for ") + ToString(w)});
+    }
+    for (const auto& r : registry.weaponResources) {
+        sprite(r.WeaponBoxSprite, std::string(ToString(r.enumWeapon)) + " box sprite");
+        sprite(r.WeaponSprite, std::string(ToString(r.enumWeapon)) + " sprite");
+    }
+    for (const auto& r : registry.grenadeResources) sprite(r.GrenadeBoxSprite, std::string(ToString(r.EnumGrenade)) + " box sprite");
+    if (registry.grenadeResources.size() < 3) problems.push_back({file, "a grenade kind has no record"});
+    auto gear = [&](const auto& table, std::size_t kinds, auto keyOf, auto spriteOf, auto boxOf) {
+        if (table.size() < kinds) problems.push_back({file, "a gear kind has no record"});
+        for (const auto& r : table) {
+            const std::string key = ToString(keyOf(r));
+            sprite(spriteOf(r), key + " sprite");
+            sprite(boxOf(r), key + " box sprite");
+            animator(r.Animator, key);
+        }
+    };
+    gear(registry.headResources, 4, [](auto& r) { return r.EnumHead; }, [](auto& r) { return r.HeadSprite; }, [](auto& r) { return r.HeadBoxSprite; });
+    gear(registry.bodyResources, 4, [](auto& r) { return r.EnumBody; }, [](auto& r) { return r.Bodyeprite; }, [](auto& r) { return r.BodyeBoxSprite; });
+    gear(registry.armsResources, 4, [](auto& r) { return r.EnumArms; }, [](auto& r) { return r.ArmsSprite; }, [](auto& r) { return r.ArmsBoxSprite; });
+    gear(registry.feetResources, 4, [](auto& r) { return r.EnumFeet; }, [](auto& r) { return r.FeetSprite; }, [](auto& r) { return r.FeetBoxSprite; });
+    for (int i = 0; !EnumSoundName(static_cast<EnumSound>(i)).empty(); ++i) {
+        const auto sound = static_cast<EnumSound>(i);
+        const std::string name(EnumSoundName(sound));
+        auto it = std::find_if(registry.soundResources.begin(), registry.soundResources.end(),
+                               [&](const SoundResource& r) { return r.EnumSound == sound; });
+        if (it == registry.soundResources.end()) {
+            problems.push_back({file, "no sound record for " + name});
+        } else if (it->AudioClip.empty() || !fs::exists(engine::Paths::asset(it->AudioClip.name))) {
+            problems.push_back({file, name + ": clip '" + it->AudioClip.name + "' not found"});
+        }
+    }
+    for (int w = 1; w <= 3; ++w) {
+        for (int s = 1; s <= 5; ++s) {
+            auto it = std::find_if(registry.worldStageResources.begin(), registry.worldStageResources.end(),
+                                   [&](const WorldStageResource& r) { return r.World == w && r.Stage == s; });
+            if (it == registry.worldStageResources.end()) {
+                problems.push_back({file, "no stage record for world " + std::to_string(w) + " stage " + std::to_string(s)});
+            }
+        }
+    }
+}
+
 }  // namespace
 
 std::vector<ContentProblem> CheckContent() {
@@ -84,6 +181,7 @@ std::vector<ContentProblem> CheckContent() {
     std::vector<ContentProblem> problems;
     checkScenes(problems);
     checkTemplates(problems);
+    checkRegistry(problems);
     checkDatabase(problems);
     return problems;
 }
