@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <limits>
+#include <optional>
 #include <unordered_map>
 
 #include "game/persistence/nrbf/limits.h"
@@ -9,8 +10,6 @@
 
 namespace nrbf {
 namespace {
-
-bool SameLayout(const ClassLayout& a, const ClassLayout& b) { return &a == &b || a == b; }
 
 class StreamWriter {
 public:
@@ -134,6 +133,44 @@ private:
         }
     }
 
+    // Every distinct layout is stored in full once; later objects of that layout refer to it.
+    std::optional<int32_t> KnownLayout(const std::shared_ptr<const ClassLayout>& layout) {
+        if (auto it = _layoutsByObject.find(layout.get()); it != _layoutsByObject.end()) return it->second;
+        auto it = _layoutsByShape.find(ShapeOf(*layout));
+        if (it == _layoutsByShape.end()) return std::nullopt;
+        _layoutsByObject.emplace(layout.get(), it->second);
+        _heldLayouts.push_back(layout);
+        return it->second;
+    }
+
+    void RememberLayout(const std::shared_ptr<const ClassLayout>& layout, int32_t id) {
+        _layoutsByObject[layout.get()] = id;
+        _layoutsByShape[ShapeOf(*layout)] = id;
+        _heldLayouts.push_back(layout);
+    }
+
+    static void AppendKeyPart(std::string& key, std::string_view part) {
+        key += std::to_string(part.size());
+        key += ':';
+        key += part;
+    }
+
+    static std::string ShapeOf(const ClassLayout& layout) {
+        std::string key;
+        key += layout.system ? 'S' : 'U';
+        key += layout.typed ? 'T' : 'N';
+        AppendKeyPart(key, layout.name);
+        AppendKeyPart(key, layout.libraryName);
+        for (const auto& member : layout.members) {
+            AppendKeyPart(key, member.name);
+            key += static_cast<char>(member.type.binaryType);
+            key += static_cast<char>(member.type.primitiveType);
+            AppendKeyPart(key, member.type.className);
+            AppendKeyPart(key, member.type.libraryName);
+        }
+        return key;
+    }
+
     void CheckDepth(int depth) const {
         if (depth > 2 * MaxDepth) throw EncodeError("objects are nested too deeply to store");
     }
@@ -148,11 +185,10 @@ private:
         if (layout.typed) {
             for (const auto& member : layout.members) EnsureLibraries(member.type);
         }
-        auto known = _layouts.find(layout.name);
-        if (known != _layouts.end() && SameLayout(*known->second.layout, layout)) {
+        if (auto known = KnownLayout(object.layout)) {
             Record(RecordType::ClassWithId);
             Int32(id);
-            Int32(known->second.id);
+            Int32(*known);
         } else {
             if (layout.system) {
                 Record(layout.typed ? RecordType::SystemClassWithMembersAndTypes : RecordType::SystemClassWithMembers);
@@ -168,7 +204,7 @@ private:
                 for (const auto& member : layout.members) TypeInfo(member.type);
             }
             if (!layout.system) Int32(_libraries.at(layout.libraryName));
-            _layouts[layout.name] = {id, object.layout};
+            RememberLayout(object.layout, id);
         }
         for (std::size_t i = 0; i < layout.members.size(); ++i) {
             const MemberInfo& member = layout.members[i];
@@ -310,18 +346,15 @@ private:
         }
     }
 
-    struct WrittenLayout {
-        int32_t id = 0;
-        std::shared_ptr<const ClassLayout> layout;
-    };
-
     std::string _out;
     int32_t _nextId = 1;
     const void* _previousKey = nullptr;
     int32_t _previousId = 0;
     std::unordered_map<const void*, int32_t> _ids;
     std::unordered_map<std::string, int32_t> _libraries;
-    std::unordered_map<std::string, WrittenLayout> _layouts;
+    std::unordered_map<const ClassLayout*, int32_t> _layoutsByObject;
+    std::unordered_map<std::string, int32_t> _layoutsByShape;
+    std::vector<std::shared_ptr<const ClassLayout>> _heldLayouts;  // keeps the keys above alive
     std::deque<Value> _queue;
 };
 
