@@ -8,6 +8,7 @@
 #include "engine/core/entity.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
+#include "engine/render/render_components.h"
 #include "engine/sandbox/sandbox_components.h"
 
 namespace engine {
@@ -52,6 +53,7 @@ void ComponentRegistry::registerEngineComponents() {
     add<CircleCollider2D>("CircleCollider2D");
     add<ChainCollider2D>("ChainCollider2D");
     registerSandboxComponents();
+    registerRenderComponents();
     registerAnimationAndAudioComponents();
     for (auto& r : state().extraRegistrations) r();
 }

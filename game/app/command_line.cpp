@@ -8,5 +8,6 @@ void AddRunOptions(CLI::App& cli, GameCommandLine& options) {
     cli.add_option("--data-dir", options.app.dataDir, "Directory for the save and the installed database");
     cli.add_option("--config-dir", options.app.configDir, "Directory for the device preferences");
     cli.add_option("--assets-dir", options.app.assetsDir, "Directory of the packaged assets");
+    cli.add_option("--screenshot", options.screenshot, "Write the last frame as a PNG file (also headless)");
     cli.add_flag("--debug", options.debug, "Debug build behaviour (debug panel, test advert units)");
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <CLI/CLI.hpp>
+#include <string>
 
 #include "engine/app/application.h"
 
@@ -7,6 +8,7 @@
 struct GameCommandLine {
     engine::AppOptions app;
     bool debug = false;
+    std::string screenshot;  // PNG of the last frame, written when the run ends
 };
 
 void AddRunOptions(CLI::App& cli, GameCommandLine& options);

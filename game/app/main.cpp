@@ -2,8 +2,11 @@
 #include <iostream>
 
 #include "engine/app/application.h"
+#include "engine/app/sdl_platform.h"
 #include "engine/platform/application_info.h"
+#include "engine/platform/log.h"
 #include "engine/platform/paths.h"
+#include "engine/render/renderer.h"
 #include "game/app/app_launcher.h"
 #include "game/app/command_line.h"
 #include "game/app/content_check.h"
@@ -32,5 +35,29 @@ int main(int argc, char** argv) {
     AppLauncher::SetCommandLineDebug(options.debug);
     engine::Application app(options.app);
     RegisterGameComponents();
-    return app.run();
+
+    // A window unless headless; headless runs draw only when a screenshot is asked for.
+    engine::SdlPlatform* window = nullptr;
+    std::unique_ptr<engine::Renderer> offscreen;
+    try {
+        if (!options.app.headless) {
+            auto platform = std::make_unique<engine::SdlPlatform>(app.runtime());
+            window = platform.get();
+            app.setPlatform(std::move(platform));
+        } else if (!options.screenshot.empty()) {
+            offscreen = engine::Renderer::createOffscreen();
+            offscreen->attach(app.runtime(), false);
+        }
+    } catch (const std::exception& e) {
+        engine::Log::error(e.what());
+        return 1;
+    }
+
+    const int status = app.run();
+    if (status == 0 && !options.screenshot.empty()) {
+        engine::Renderer& renderer = window ? window->renderer() : *offscreen;
+        renderer.render();
+        if (!renderer.savePng(options.screenshot)) return 1;
+    }
+    return status;
 }

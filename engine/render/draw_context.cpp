@@ -1,0 +1,151 @@
+#include "engine/render/draw_context.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/render/image.h"
+#include "engine/render/sprite.h"
+#include "engine/render/texture_cache.h"
+
+namespace engine {
+namespace {
+Uint8 toByte(float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+
+bool prepare(SDL_Texture* texture, Color tint, BlendMode blend) {
+    if (!texture || tint.a <= 0.0f) return false;
+    SDL_SetTextureColorMod(texture, toByte(tint.r), toByte(tint.g), toByte(tint.b));
+    SDL_SetTextureAlphaMod(texture, toByte(tint.a));
+    SDL_SetTextureBlendMode(texture, blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+    return true;
+}
+}  // namespace
+
+DrawContext::DrawContext(SDL_Renderer* renderer, TextureCache& textures, ViewTransform view)
+    : renderer_(renderer), textures_(textures), view_(view), visible_(view.visibleWorld()) {}
+
+void DrawContext::drawSprite(const Sprite& sprite, Vec2 position, Vec2 scale, float rotation, Color tint,
+                             BlendMode blend) {
+    if (!sprite.valid() || scale.x == 0.0f || scale.y == 0.0f) return;
+    const float unitsToPx = view_.pixelsPerUnit / sprite.pixelsPerUnit;
+    const float w = sprite.w * std::fabs(scale.x) * unitsToPx;
+    const float h = sprite.h * std::fabs(scale.y) * unitsToPx;
+    const bool flipX = scale.x < 0.0f, flipY = scale.y < 0.0f;
+    const float pivotX = (flipX ? sprite.w - sprite.pivot.x : sprite.pivot.x) * std::fabs(scale.x) * unitsToPx;
+    const float pivotY = (flipY ? sprite.h - sprite.pivot.y : sprite.pivot.y) * std::fabs(scale.y) * unitsToPx;
+    const Vec2 screen = view_.worldToScreen(position);
+
+    // Cheap rejection of what is surely off the canvas (the bound covers any rotation).
+    const float reach = w + h;
+    if (screen.x + reach < 0 || screen.y + reach < 0 || screen.x - reach > view_.canvasWidth ||
+        screen.y - reach > view_.canvasHeight) {
+        return;
+    }
+    SDL_Texture* texture = textures_.get(*sprite.image);
+    if (!prepare(texture, tint, blend)) return;
+    const SDL_Rect src{sprite.x, sprite.y, sprite.w, sprite.h};
+    const SDL_FRect dst{screen.x - pivotX, screen.y - pivotY, w, h};
+    const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+    if (rotation == 0.0f && flip == 0) {
+        SDL_RenderCopyF(renderer_, texture, &src, &dst);
+    } else {
+        const SDL_FPoint center{pivotX, pivotY};
+        SDL_RenderCopyExF(renderer_, texture, &src, &dst, -rotation, &center, static_cast<SDL_RendererFlip>(flip));
+    }
+    ++drawCalls_;
+}
+
+void DrawContext::drawImageWorld(const Image& image, Vec2 center, Vec2 size, Color tint, BlendMode blend) {
+    const Vec2 screen = view_.worldToScreen(center);
+    const float w = std::fabs(size.x) * view_.pixelsPerUnit, h = std::fabs(size.y) * view_.pixelsPerUnit;
+    if (screen.x + w < 0 || screen.y + h < 0 || screen.x - w > view_.canvasWidth || screen.y - h > view_.canvasHeight) return;
+    SDL_Texture* texture = textures_.get(image);
+    if (!prepare(texture, tint, blend)) return;
+    const SDL_FRect dst{screen.x - w * 0.5f, screen.y - h * 0.5f, w, h};
+    SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
+    ++drawCalls_;
+}
+
+void DrawContext::copyCanvas(const Image& image, int sx, int sy, int sw, int sh, const Rect& rect, Color tint) {
+    if (sw <= 0 || sh <= 0 || rect.width <= 0.0f || rect.height <= 0.0f) return;
+    SDL_Texture* texture = textures_.get(image);
+    if (!prepare(texture, tint, BlendMode::Alpha)) return;
+    const SDL_Rect src{sx, sy, sw, sh};
+    const SDL_FRect dst{rect.x, view_.canvasHeight - rect.yMax(), rect.width, rect.height};
+    SDL_RenderCopyF(renderer_, texture, &src, &dst);
+    ++drawCalls_;
+}
+
+void DrawContext::drawSpriteCanvas(const Sprite& sprite, const Rect& rect, Color tint) {
+    if (!sprite.valid()) return;
+    copyCanvas(*sprite.image, sprite.x, sprite.y, sprite.w, sprite.h, rect, tint);
+}
+
+void DrawContext::drawSlicedCanvas(const Sprite& sprite, const Rect& rect, Color tint) {
+    if (!sprite.valid()) return;
+    if (!sprite.sliced()) return drawSpriteCanvas(sprite, rect, tint);
+    // Borders keep their pixel size scaled to the sprite's on-canvas size (4 canvas units per
+    // art pixel at 16 pixels per unit), shrunk when the rectangle is too small for them.
+    const float px = 64.0f / sprite.pixelsPerUnit;
+    float l = sprite.border[0] * px, t = sprite.border[1] * px, r = sprite.border[2] * px, b = sprite.border[3] * px;
+    const float fx = (l + r) > rect.width ? rect.width / (l + r) : 1.0f;
+    const float fy = (t + b) > rect.height ? rect.height / (t + b) : 1.0f;
+    l *= fx, r *= fx, t *= fy, b *= fy;
+    const int sl = sprite.border[0], st = sprite.border[1], sr = sprite.border[2], sb = sprite.border[3];
+    const int sx[3] = {sprite.x, sprite.x + sl, sprite.x + sprite.w - sr};
+    const int sw[3] = {sl, sprite.w - sl - sr, sr};
+    const int sy[3] = {sprite.y, sprite.y + st, sprite.y + sprite.h - sb};
+    const int sh[3] = {st, sprite.h - st - sb, sb};
+    const float dx[3] = {rect.x, rect.x + l, rect.xMax() - r};
+    const float dw[3] = {l, rect.width - l - r, r};
+    // Canvas y is up: the top row of the sprite goes to the top of the rectangle.
+    const float dy[3] = {rect.yMax() - t, rect.y + b, rect.y};
+    const float dh[3] = {t, rect.height - t - b, b};
+    for (int row = 0; row < 3; ++row) {
+        for (int col = 0; col < 3; ++col) {
+            copyCanvas(*sprite.image, sx[col], sy[row], sw[col], sh[row], Rect{dx[col], dy[row], dw[col], dh[row]}, tint);
+        }
+    }
+}
+
+void DrawContext::drawImageCanvas(const Image& image, const Rect& rect, Color tint) {
+    copyCanvas(image, 0, 0, image.width(), image.height(), rect, tint);
+}
+
+void DrawContext::fillCanvas(const Rect& rect, Color color) {
+    if (color.a <= 0.0f || rect.width <= 0.0f || rect.height <= 0.0f) return;
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, toByte(color.r), toByte(color.g), toByte(color.b), toByte(color.a));
+    const SDL_FRect dst{rect.x, view_.canvasHeight - rect.yMax(), rect.width, rect.height};
+    SDL_RenderFillRectF(renderer_, &dst);
+    ++drawCalls_;
+}
+
+void DrawContext::pushClip(const Rect& canvasRect) {
+    clips_.push_back(clips_.empty() ? canvasRect : Rect::intersection(clips_.back(), canvasRect));
+    applyClip();
+}
+
+void DrawContext::popClip() {
+    if (!clips_.empty()) clips_.pop_back();
+    applyClip();
+}
+
+void DrawContext::applyClip() {
+    if (clips_.empty()) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        return;
+    }
+    const Rect& c = clips_.back();
+    const int x0 = static_cast<int>(std::floor(c.x));
+    const int y0 = static_cast<int>(std::floor(view_.canvasHeight - c.yMax()));
+    const int x1 = static_cast<int>(std::ceil(c.xMax()));
+    const int y1 = static_cast<int>(std::ceil(view_.canvasHeight - c.y));
+    // SDL treats an empty clip rectangle as "no clipping": keep at least one pixel, off canvas.
+    SDL_Rect r{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    if (r.w == 0 || r.h == 0) r = SDL_Rect{-2, -2, 1, 1};
+    SDL_RenderSetClipRect(renderer_, &r);
+}
+
+}  // namespace engine

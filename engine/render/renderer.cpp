@@ -1,0 +1,148 @@
+#include "engine/render/renderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <chrono>
+#include <stdexcept>
+
+#include "engine/platform/log.h"
+#include "engine/render/camera2d.h"
+#include "engine/render/draw_context.h"
+#include "engine/render/drawable.h"
+#include "engine/render/image.h"
+#include "engine/ui/ui_system.h"
+
+namespace engine {
+namespace {
+Renderer*& activeSlot() {
+    static Renderer* r = nullptr;
+    return r;
+}
+}  // namespace
+
+Renderer::Renderer(SDL_Renderer* renderer, bool ownsRenderer, SDL_Surface* surface, SDL_Texture* canvas, int w, int h)
+    : renderer_(renderer), ownsRenderer_(ownsRenderer), surface_(surface), canvasTexture_(canvas), width_(w), height_(h),
+      textures_(renderer) {}
+
+std::unique_ptr<Renderer> Renderer::createOffscreen(int width, int height) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) throw std::runtime_error(std::string("Cannot make the drawing surface: ") + SDL_GetError());
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    if (!renderer) {
+        SDL_FreeSurface(surface);
+        throw std::runtime_error(std::string("Cannot make the software renderer: ") + SDL_GetError());
+    }
+    return std::unique_ptr<Renderer>(new Renderer(renderer, true, surface, nullptr, width, height));
+}
+
+std::unique_ptr<Renderer> Renderer::createForWindow(SDL_Renderer* windowRenderer) {
+    SDL_Texture* canvas = SDL_CreateTexture(windowRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                            kCanvasWidth, kCanvasHeight);
+    if (!canvas) throw std::runtime_error(std::string("Cannot make the canvas texture: ") + SDL_GetError());
+    return std::unique_ptr<Renderer>(new Renderer(windowRenderer, false, nullptr, canvas, kCanvasWidth, kCanvasHeight));
+}
+
+Renderer::~Renderer() {
+    detach();
+    textures_.clear();
+    if (canvasTexture_) SDL_DestroyTexture(canvasTexture_);
+    if (ownsRenderer_) SDL_DestroyRenderer(renderer_);
+    if (surface_) SDL_FreeSurface(surface_);
+}
+
+void Renderer::attach(Runtime& runtime, bool drawEveryFrame) {
+    detach();
+    runtime_ = &runtime;
+    drawEveryFrame_ = drawEveryFrame;
+    runtime.addFrameListener(this);
+    activeSlot() = this;
+}
+
+void Renderer::detach() {
+    // A runtime that is already gone has dropped its listeners with it.
+    if (runtime_ && Runtime::currentOrNull() == runtime_) runtime_->removeFrameListener(this);
+    runtime_ = nullptr;
+    if (activeSlot() == this) activeSlot() = nullptr;
+}
+
+Renderer* Renderer::active() { return activeSlot(); }
+
+void Renderer::onFrameEnd() {
+    if (drawEveryFrame_) render();
+}
+
+void Renderer::render() {
+    const auto start = std::chrono::steady_clock::now();
+    if (canvasTexture_) SDL_SetRenderTarget(renderer_, canvasTexture_);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+
+    const Camera2D* camera = Camera2D::main();
+    ViewTransform view;
+    view.canvasWidth = static_cast<float>(width_);
+    view.canvasHeight = static_cast<float>(height_);
+    view.pixelsPerUnit = height_ / (2.0f * 5.625f);
+    Color background{0.0f, 0.0f, 0.0f, 1.0f};
+    if (camera) {
+        view = camera->viewTransform(view.canvasWidth, view.canvasHeight);
+        background = camera->backgroundColor;
+    }
+    auto byte = [](float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, byte(background.r), byte(background.g), byte(background.b), 255);
+    SDL_RenderClear(renderer_);
+
+    DrawContext context(renderer_, textures_, view);
+    Drawable2D::sortedForDrawing(order_);
+    for (std::size_t i = 0; i < order_.size(); ++i) order_[i]->draw(context);
+    UISystem::draw(context);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+
+    if (surface_) SDL_RenderFlush(renderer_);
+    if (canvasTexture_) SDL_SetRenderTarget(renderer_, nullptr);
+    textures_.endFrame();
+    ++framesRendered_;
+    stats_.drawables = static_cast<int>(order_.size());
+    stats_.drawCalls = context.drawCalls();
+    stats_.milliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+std::shared_ptr<Image> Renderer::capture() {
+    SDL_Surface* copy = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!copy) return nullptr;
+    if (surface_) {
+        SDL_RenderFlush(renderer_);
+        SDL_BlitSurface(surface_, nullptr, copy, nullptr);
+    } else {
+        SDL_SetRenderTarget(renderer_, canvasTexture_);
+        const int rc = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, copy->pixels, copy->pitch);
+        SDL_SetRenderTarget(renderer_, nullptr);
+        if (rc != 0) {
+            Log::error(std::string("Cannot read the canvas: ") + SDL_GetError());
+            SDL_FreeSurface(copy);
+            return nullptr;
+        }
+    }
+    return Image::adopt(copy);
+}
+
+bool Renderer::savePng(const std::string& path) {
+    if (!rendered()) render();
+    auto image = capture();
+    if (!image) return false;
+    // Screenshots are opaque whatever the drawing did to the alpha channel.
+    auto* pixels = static_cast<Uint32*>(image->surface()->pixels);
+    const int stride = image->surface()->pitch / 4;
+    for (int y = 0; y < height_; ++y) {
+        for (int x = 0; x < width_; ++x) pixels[y * stride + x] |= 0xFF000000u;
+    }
+    if (IMG_SavePNG(image->surface(), path.c_str()) != 0) {
+        Log::error("Cannot write screenshot " + path + ": " + IMG_GetError());
+        return false;
+    }
+    Log::info("Screenshot written to " + path);
+    return true;
+}
+
+}  // namespace engine
