@@ -352,3 +352,44 @@ TEST_F(AudioTest, SceneDataConfiguresASourceThatPlaysOnEnable) {
     s->entity().setActive(false);
     EXPECT_FALSE(s->isPlaying());
 }
+
+// SDL's dummy driver mixes without a sound card, so the device backend runs for real here.
+TEST_F(AudioTest, DeviceBackendPlaysStopsAndGrowsItsVoicesOnTheDummyDriver) {
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::string error;
+    auto device = engine::makeMixerAudioBackend(&error);
+    if (!device) GTEST_SKIP() << "no SDL audio: " << error;
+    writeClip("audio/sfx/Long.wav", 30.0f);
+    Audio::setBackend(std::move(device));
+    ASSERT_FALSE(Audio::isSilent());
+
+    AudioSource* s = source("Long");
+    s->play();
+    EXPECT_TRUE(s->isPlaying());
+    s->setVolume(0.3f);
+    s->stop();
+    EXPECT_FALSE(s->isPlaying());
+
+    // More overlapping sounds than the device starts with voices for.
+    std::vector<VoiceId> voices;
+    auto clip = Audio::clip("Long");
+    ASSERT_NE(clip, nullptr);
+    for (int i = 0; i < 40; ++i) voices.push_back(Audio::play(*clip, false, VoiceMix{0.1f, -0.5f}));
+    for (VoiceId v : voices) EXPECT_TRUE(Audio::backend().isPlaying(v));
+    Audio::backend().stop(voices[3]);
+    EXPECT_FALSE(Audio::backend().isPlaying(voices[3]));
+    const VoiceId reuse = Audio::play(*clip, true, VoiceMix{});
+    EXPECT_TRUE(Audio::backend().isPlaying(reuse));
+    EXPECT_FALSE(Audio::backend().isPlaying(voices[3]));  // its channel now plays another voice
+
+    // A sound in an encoding the device cannot decode plays nothing and breaks nothing.
+    std::string unknownEncoding = wav(0.5f);
+    unknownEncoding[20] = 0x34;
+    unknownEncoding[21] = 0x12;
+    std::ofstream(assets / "audio/sfx/Noise.wav", std::ios::binary) << unknownEncoding;
+    AudioSource* broken = source("Noise");
+    broken->play();
+    EXPECT_FALSE(broken->isPlaying());
+    Audio::backend().stopAll();
+    for (VoiceId v : voices) EXPECT_FALSE(Audio::backend().isPlaying(v));
+}
