@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "game/persistence/nrbf/reader.h"
@@ -47,6 +48,8 @@ TEST(SaveFileCodec, RejectsGraphsThatAreNotTheGamesSave) {
     };
     const std::vector<Case> cases = {
         {"another root class", [](Graph& g) { Rename(g.Root(), "Other.Settings"); }, "not the game's save data"},
+        {"a root class name with control characters", [](Graph& g) { Rename(g.Root(), "Evil\x1b[2J\n\xFFName"); },
+         "not the game's save data"},
         {"an array as the root", [](Graph& g) {
              nrbf::Value pairs = g.Dictionary().values[3];
              g.root = pairs;
@@ -88,8 +91,10 @@ TEST(SaveFileCodec, RejectsGraphsThatAreNotTheGamesSave) {
             nrbf::DecodeSaveFile(bytes);
             ADD_FAILURE() << c.name << ": accepted";
         } catch (const nrbf::DecodeError& error) {
-            EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos)
-                << c.name << ": got \"" << error.what() << "\"";
+            std::string message = error.what();
+            EXPECT_NE(message.find(c.message), std::string::npos) << c.name << ": got \"" << message << "\"";
+            bool plain = std::all_of(message.begin(), message.end(), [](char ch) { return ch >= 0x20 && ch < 0x7F; });
+            EXPECT_TRUE(plain) << c.name << ": the message holds raw bytes from the file";
         }
     }
 }

@@ -86,6 +86,18 @@ Value Build(const std::shared_ptr<const ClassLayout>& base, std::vector<Value> v
     return Value::Object(MakeObject(WithCarried(base, carried), std::move(values), inlined));
 }
 
+// Class names come from the file: keep log lines plain and short whatever they hold.
+std::string Printable(const std::string& text) {
+    constexpr std::size_t Shown = 120;
+    std::string out;
+    for (std::size_t i = 0; i < text.size() && i < Shown; ++i) {
+        char c = text[i];
+        out += (c >= 0x20 && c < 0x7F) ? c : '?';
+    }
+    if (text.size() > Shown) out += "...";
+    return "\"" + out + "\"";
+}
+
 std::string Describe(const Value& value) {
     switch (value.kind()) {
         case Value::Kind::Null:
@@ -97,7 +109,7 @@ std::string Describe(const Value& value) {
         case Value::Kind::Array:
             return "an array";
         case Value::Kind::Object:
-            return "a " + value.object()->name();
+            return "an object of class " + Printable(value.object()->name());
         case Value::Kind::Pending:
             break;
     }
