@@ -16,7 +16,8 @@ void UIButton::read(FieldReader& reader) {
 }
 
 void UIButton::onDisable() {
-    pressed_ = over_ = false;
+    // A held control that disappears lets go, so nothing stays held.
+    pointerCancel();
     if (UISystem::focused() == this) UISystem::setFocus(nullptr);
 }
 
