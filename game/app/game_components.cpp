@@ -2,9 +2,15 @@
 
 #include "engine/scene/component_registry.h"
 #include "game/app/app_launcher.h"
+#include "game/app/effect_animation_component.h"
+#include "game/app/effects_component.h"
 #include "game/app/game_resource_component.h"
+#include "game/app/look_test_components.h"
+#include "game/app/play_sound_component.h"
+#include "game/app/sound_component.h"
 #include "game/player/network_receiver.h"
 #include "game/player/player_input_component.h"
+#include "game/player/virtual_camera_component.h"
 #include "game/stage/stage_components.h"
 
 void RegisterGameComponents() {
@@ -12,5 +18,12 @@ void RegisterGameComponents() {
     engine::ComponentRegistry::add<GameResourceComponent>("GameResourceComponent");
     engine::ComponentRegistry::add<NetworkReceiver>("NetworkReceiver");
     engine::ComponentRegistry::add<PlayerInputComponent>("PlayerInputComponent");
+    engine::ComponentRegistry::add<SoundComponent>("SoundComponent");
+    engine::ComponentRegistry::add<PlaySoundComponent>("PlaySoundComponent");
+    engine::ComponentRegistry::add<EffectsComponent>("EffectsComponent");
+    engine::ComponentRegistry::add<EffectAnimationComponent>("EffectAnimationComponent");
+    engine::ComponentRegistry::add<EffectShowcaseComponent>("EffectShowcaseComponent");
+    engine::ComponentRegistry::add<SoundShowcaseComponent>("SoundShowcaseComponent");
+    engine::ComponentRegistry::add<VirtualCameraComponent>("VirtualCameraComponent");
     RegisterStageComponents();
 }

@@ -1,0 +1,35 @@
+#include "game/app/effects_manager.h"
+
+#include <string>
+
+#include "engine/platform/log.h"
+
+namespace {
+struct State {
+    engine::Ref<IEffectsComponent> component;
+    bool reportedMissing = false;
+};
+State& state() {
+    static State s;
+    return s;
+}
+}  // namespace
+
+void EffectsManager::SetEffectComponent(engine::Ref<IEffectsComponent> component) {
+    state().component = component;
+    state().reportedMissing = false;
+}
+
+bool EffectsManager::HasEffectComponent() { return static_cast<bool>(state().component); }
+
+void EffectsManager::ShowEffect(EnumEffects effect, engine::Entity* target) {
+    if (IEffectsComponent* component = state().component.get()) {
+        component->ShowEffect(effect, target);
+        return;
+    }
+    if (!state().reportedMissing) {
+        state().reportedMissing = true;
+        engine::Log::warning("No effects component in this scene: effect " + std::to_string(static_cast<int>(effect)) +
+                             " and later effects are dropped");
+    }
+}

@@ -1,0 +1,84 @@
+#include "game/app/sound_manager.h"
+
+#include <string>
+
+#include "engine/platform/log.h"
+#include "game/app/constants_manager.h"
+#include "game/app/game_resource_manager.h"
+#include "game/persistence/prefs_manager.h"
+#include "game/stage/stage_sound.h"
+
+namespace {
+
+struct State {
+    engine::Ref<ISoundComponent> component;
+    bool reportedMissing = false;
+};
+State& state() {
+    static State s;
+    return s;
+}
+
+// The stage screens' sounds go through the same player as everything else.
+class StageSoundToSoundManager : public IStageSoundSink {
+public:
+    void PlaySfx(EnumSound sound) override { SoundManager::PlaySfx(sound); }
+    void PlayBgm(EnumSound sound, bool isLoop) override { SoundManager::PlayBgm(sound, isLoop); }
+};
+StageSoundToSoundManager stageSink;
+
+ISoundComponent* player(const char* request) {
+    if (ISoundComponent* component = state().component.get()) return component;
+    if (!state().reportedMissing) {
+        state().reportedMissing = true;
+        engine::Log::warning(std::string("No sound player: ") + request + " and later sounds are dropped");
+    }
+    return nullptr;
+}
+
+void toggle(const char* key, void (ISoundComponent::*apply)(bool), const char* request) {
+    const bool muted = !PrefsManager::LoadBool(key, false);
+    PrefsManager::SaveBool(key, muted);
+    if (ISoundComponent* component = player(request)) (component->*apply)(muted);
+}
+
+}  // namespace
+
+void SoundManager::SetSoundComponent(engine::Ref<ISoundComponent> component) {
+    state().component = component;
+    state().reportedMissing = false;
+    if (component) StageSound::SetSink(&stageSink);
+}
+
+bool SoundManager::HasSoundComponent() { return static_cast<bool>(state().component); }
+
+void SoundManager::PlaySfx(EnumSound sound) {
+    ISoundComponent* component = player("PlaySfx");
+    if (!component) return;
+    const AudioClipRef clip = GameResourceManager::GetAudioClip(sound);
+    if (clip) component->PlaySfx(clip);
+}
+
+void SoundManager::PlayBgm(EnumSound sound, bool isLoop) {
+    ISoundComponent* component = player("PlayBgm");
+    if (!component) return;
+    const AudioClipRef clip = GameResourceManager::GetAudioClip(sound);
+    if (clip) component->PlayBgm(clip, isLoop);
+}
+
+void SoundManager::Play3DSfx(EnumSound sound, engine::Entity* target) {
+    ISoundComponent* component = player("Play3DSfx");
+    if (!component) return;
+    const AudioClipRef clip = GameResourceManager::GetAudioClip(sound);
+    if (clip) component->Play3DSfx(clip, target);
+}
+
+void SoundManager::StopBgm() {
+    if (ISoundComponent* component = player("StopBgm")) component->StopBgm();
+}
+
+bool SoundManager::IsBgmMuted() { return PrefsManager::LoadBool(ConstantsManager::IsBgmMuted, false); }
+bool SoundManager::IsSfxMuted() { return PrefsManager::LoadBool(ConstantsManager::IsSfxMuted, false); }
+
+void SoundManager::ToggleBgmMute() { toggle(ConstantsManager::IsBgmMuted, &ISoundComponent::SetBgmMute, "ToggleBgmMute"); }
+void SoundManager::ToggleSfxMute() { toggle(ConstantsManager::IsSfxMuted, &ISoundComponent::SetSfxMute, "ToggleSfxMute"); }
