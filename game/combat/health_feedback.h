@@ -7,7 +7,7 @@ class Entity;
 
 // What hits, lost lives and checkpoints send out: sounds, the blood splat and the camera
 // shake. A sink (tests, tools) receives them instead of the game's sound, effects and camera
-// services; with none, each request is written to the log.
+// services.
 class IHealthFeedbackSink {
 public:
     virtual ~IHealthFeedbackSink() = default;

@@ -15,7 +15,7 @@ public:
 
     // World positions; index 0 is the stage start, the others are reached through checkpoints.
     std::vector<engine::Vec2> respawnPoints;
-    // Entity path from this entity to the arrival light.
+    // The arrival light: a path from this entity, or else the name of an entity of the stage.
     std::string warpLight = "WarpLight";
 
     void read(engine::FieldReader& reader) override;

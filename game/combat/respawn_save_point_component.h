@@ -18,4 +18,6 @@ public:
 
 private:
     void OnPlayerTouch(engine::Entity* other);
+
+    bool _reportedMissingPoint = false;
 };
