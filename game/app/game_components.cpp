@@ -8,6 +8,7 @@
 #include "game/app/look_test_components.h"
 #include "game/app/play_sound_component.h"
 #include "game/app/sound_component.h"
+#include "game/combat/health_components.h"
 #include "game/player/network_receiver.h"
 #include "game/player/player_input_component.h"
 #include "game/player/virtual_camera_component.h"
@@ -26,4 +27,5 @@ void RegisterGameComponents() {
     engine::ComponentRegistry::add<SoundShowcaseComponent>("SoundShowcaseComponent");
     engine::ComponentRegistry::add<VirtualCameraComponent>("VirtualCameraComponent");
     RegisterStageComponents();
+    RegisterHealthComponents();
 }
