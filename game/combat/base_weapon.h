@@ -15,9 +15,10 @@ class BasePlayerInputComponent;
 // entities, kept inactive under `bulletPool`, and a shot activates the first inactive one.
 class BaseWeapon : public engine::Component {
 public:
-    // Entity paths from the weapon: the container of the bullets and the muzzle flash animator.
+    // Entity paths from the weapon: the container of the bullets, and the entity whose
+    // animator shows the muzzle flash (empty: the weapon's own entity).
     std::string bulletPool = "BulletPool";
-    std::string weaponFire = "WeaponFire";
+    std::string weaponFire;
 
     // The owning character; its input side's id is given to the ammunition rules.
     virtual void SetPlayerComponent(IPlayerComponent* playerComponent) = 0;

@@ -1,5 +1,4 @@
 #pragma once
-#include <functional>
 #include <string>
 
 #include "engine/core/object.h"
@@ -32,10 +31,6 @@ public:
     // One grenade less, when there is one.
     static void DeductGrenadeCount();
 
-    // Where a kind's stock comes from (the armory database unless replaced, for example by a
-    // test); an empty function restores the database.
-    using AmmoSource = std::function<int(EnumGrenade)>;
-    static void SetAmmoSource(AmmoSource source);
-    // Back to the state of a fresh run: stock 3, no display, the database as source.
-    static void Reset();
+    // Back to the state of a fresh run: stock 3, no display.
+    static void ResetForTests();
 };

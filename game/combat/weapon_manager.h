@@ -1,5 +1,4 @@
 #pragma once
-#include <functional>
 #include <string>
 
 #include "engine/core/object.h"
@@ -35,10 +34,6 @@ public:
     // Spends one unit; with none left, mounts the default weapon instead.
     static void DeductWeaponAmmoCount(const std::string& id);
 
-    // Where a weapon's ammunition comes from (the armory database unless replaced, for
-    // example by a test); an empty function restores the database.
-    using AmmoSource = std::function<int(EnumWeapon)>;
-    static void SetAmmoSource(AmmoSource source);
-    // Back to the state of a fresh run: count 150, no display, the database as source.
-    static void Reset();
+    // Back to the state of a fresh run: count 150, no display.
+    static void ResetForTests();
 };

@@ -1,0 +1,158 @@
+#include "game/combat/base_bullet.h"
+
+#include <cmath>
+
+#include "engine/core/entity.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/contact.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/scene/field_reader.h"
+#include "game/combat/combat_feedback.h"
+
+namespace {
+
+engine::Collider2D* ColliderAt(const engine::Entity& from, const std::string& path) {
+    engine::Entity* holder = path.empty() ? const_cast<engine::Entity*>(&from) : from.find(path);
+    return holder ? holder->getComponent<engine::Collider2D>() : nullptr;
+}
+
+}  // namespace
+
+// ---- base
+
+void BaseBullet::read(engine::FieldReader& reader) {
+    reader.field("bulletLifetime", bulletLifetime);
+    reader.field("bulletStartPoint", bulletStartPoint);
+    reader.field("bulletEndPoint", bulletEndPoint);
+}
+
+void BaseBullet::onEnable() {
+    _projectile.StopBody();
+    SetBulletPosition();
+    FireBullet();
+    startRoutine(Lifetime());
+}
+
+engine::Routine BaseBullet::Lifetime() {
+    if (bulletLifetime == 0.0f) co_return;
+    co_await engine::WaitSeconds{bulletLifetime};
+    DisableBullet();
+}
+
+void BaseBullet::SetBulletPosition() {
+    engine::Entity* start = StartPoint();
+    EndPoint();  // found while the weapon is still above the bullet
+    _projectile.Detach(start);
+}
+
+void BaseBullet::onCollisionEnter(const engine::Contact2D& contact) { OnBulletCollision(contact); }
+
+engine::Vec2 BaseBullet::FireDirection() { return PooledProjectile::Direction(StartPoint(), EndPoint()); }
+
+// ---- straight-line bullets
+
+void StraightBulletComponent::read(engine::FieldReader& reader) {
+    BaseBullet::read(reader);
+    reader.field("bulletSpeed", bulletSpeed);
+}
+
+void StraightBulletComponent::FireBullet() {
+    EnumSound sound{};
+    if (FireSound(sound)) CombatFeedback::Play3DSfx(sound, entityPtr());
+    const engine::Vec2 direction = FireDirection();
+    if (engine::RigidBody2D* body = _projectile.Body()) body->setVelocity(direction * bulletSpeed);
+}
+
+void StraightBulletComponent::OnBulletCollision(const engine::Contact2D&) {
+    stopAllRoutines();
+    DisableBullet();
+}
+
+void StraightBulletComponent::DisableBullet() {
+    _projectile.Return();
+    CombatFeedback::ShowEffect(EnumEffects::BulletFade, entityPtr());
+}
+
+bool DefaultBulletComponent::FireSound(EnumSound& sound) const {
+    sound = EnumSound::SfxDefaultFire;
+    return true;
+}
+
+bool BananaBulletComponent::FireSound(EnumSound& sound) const {
+    sound = EnumSound::SfxWhoop;
+    return true;
+}
+
+bool StarBulletComponent::FireSound(EnumSound&) const { return false; }
+
+// ---- shotgun blast
+
+engine::Collider2D* ShotgunBulletComponent::HitArea() const { return ColliderAt(entity(), ""); }
+
+void ShotgunBulletComponent::SetBulletPosition() {
+    BaseBullet::SetBulletPosition();
+    engine::Entity* muzzle = StartPoint();
+    const float facing = muzzle ? muzzle->lossyScale().x : 1.0f;
+    engine::Vec2 scale = entity().localScale();
+    scale.x = facing > 0.0f ? std::abs(scale.x) : -std::abs(scale.x);
+    entity().setLocalScale(scale);
+}
+
+void ShotgunBulletComponent::FireBullet() {
+    // Off until the blast, so the area is rebuilt facing the new way.
+    if (engine::Collider2D* area = HitArea()) area->setEnabled(false);
+    startRoutine(Blast());
+}
+
+engine::Routine ShotgunBulletComponent::Blast() {
+    CombatFeedback::Play3DSfx(EnumSound::SfxShotGunBullet, entityPtr());
+    if (engine::Collider2D* area = HitArea()) area->setEnabled(true);
+    co_await engine::WaitSeconds{BlastTime};
+    if (engine::Collider2D* area = HitArea()) area->setEnabled(false);
+}
+
+void ShotgunBulletComponent::OnBulletCollision(const engine::Contact2D&) {}
+
+void ShotgunBulletComponent::DisableBullet() { _projectile.Return(); }
+
+// ---- grenade-launcher shell
+
+void GrenadeLauncherBulletComponent::read(engine::FieldReader& reader) {
+    BaseBullet::read(reader);
+    reader.field("bulletSpeed", bulletSpeed);
+    reader.field("areaDamage", areaDamage);
+}
+
+engine::Collider2D* GrenadeLauncherBulletComponent::AreaDamage() const { return ColliderAt(entity(), areaDamage); }
+
+void GrenadeLauncherBulletComponent::FireBullet() {
+    if (engine::Collider2D* area = AreaDamage()) area->setEnabled(false);
+    CombatFeedback::Play3DSfx(EnumSound::SfxGrenadeLauncherBullet, entityPtr());
+    const engine::Vec2 direction = FireDirection();
+    if (engine::RigidBody2D* body = _projectile.Body()) {
+        body->setVelocity({direction.x * bulletSpeed, body->velocity().y});
+    }
+}
+
+void GrenadeLauncherBulletComponent::OnBulletCollision(const engine::Contact2D&) {
+    if (_isExploded) return;
+    stopAllRoutines();
+    DisableBullet();
+}
+
+void GrenadeLauncherBulletComponent::DisableBullet() {
+    _isExploded = true;
+    CombatFeedback::ShowEffect(EnumEffects::Explosion, entityPtr());
+    CombatFeedback::Shake(CombatFeedback::ExplosionShake);
+    startRoutine(Damage());
+}
+
+engine::Routine GrenadeLauncherBulletComponent::Damage() {
+    if (engine::Collider2D* area = AreaDamage()) area->setEnabled(true);
+    co_await engine::WaitSeconds{BlastTime};
+    if (engine::Collider2D* area = AreaDamage()) area->setEnabled(false);
+    _projectile.Return();
+    _isExploded = false;
+}
+
+void GrenadeLauncherBulletComponent::onDisable() { _isExploded = false; }
