@@ -9,6 +9,7 @@
 #include "game/app/play_sound_component.h"
 #include "game/app/sound_component.h"
 #include "game/combat/health_components.h"
+#include "game/combat/weapon_components.h"
 #include "game/player/network_receiver.h"
 #include "game/player/player_input_component.h"
 #include "game/player/virtual_camera_component.h"
@@ -28,4 +29,5 @@ void RegisterGameComponents() {
     engine::ComponentRegistry::add<VirtualCameraComponent>("VirtualCameraComponent");
     RegisterStageComponents();
     RegisterHealthComponents();
+    RegisterWeaponComponents();
 }
