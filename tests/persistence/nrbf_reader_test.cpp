@@ -5,6 +5,7 @@
 #include "game/persistence/nrbf/limits.h"
 #include "game/persistence/nrbf/reader.h"
 #include "game/persistence/nrbf/save_file_codec.h"
+#include "game/persistence/nrbf/writer.h"
 #include "nrbf_stream_builder.h"
 
 namespace {
@@ -206,6 +207,44 @@ TEST(NrbfReader, RejectsDamagedOrHostileStreams) {
             EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos)
                 << c.name << ": got \"" << error.what() << "\"";
         }
+    }
+}
+
+TEST(NrbfReader, EveryRecordKindIsRewrittenByteForByte) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    auto withLibrary = [] { return SB{}.Header(1).Library(2, "L"); };
+    const std::vector<Case> cases = {
+        {"untyped class with a boxed number and a text",
+         withLibrary().UntypedClassRecord(1, "C", {"a", "b"}, 2).Byte(8).Byte(8).Int32(5).Str(3, "t").End().bytes},
+        {"untyped runtime class inline",
+         withLibrary().UntypedClassRecord(1, "C", {"inner"}, 2).UntypedClassRecord(-3, "S", {"x"}).Byte(8).Byte(1).Byte(1).End().bytes},
+        {"numbers", SB{}.Header(1).Byte(15).Int32(1).Int32(3).Byte(8).Int32(1).Int32(-2).Int32(3).End().bytes},
+        {"characters of every width",
+         SB{}.Header(1).Byte(15).Int32(1).Int32(3).Byte(3).Byte('a').Byte(0xC3).Byte(0xA9).Byte(0xE2).Byte(0x82).Byte(0xAC).End().bytes},
+        {"decimals", SB{}.Header(1).Byte(15).Int32(1).Int32(2).Byte(5).Lps("1.5").Lps("-2").End().bytes},
+        {"texts with a null and a repeat", SB{}.Header(1).Byte(17).Int32(1).Int32(3).Str(2, "a").Null().Ref(2).End().bytes},
+        {"rectangular numbers",
+         SB{}.Header(1).Byte(7).Int32(1).Byte(2).Int32(2).Int32(2).Int32(2).Byte(0).Byte(8).Int32(1).Int32(2).Int32(3).Int32(4).End().bytes},
+        {"objects from index one",
+         SB{}.Header(1).Byte(7).Int32(1).Byte(3).Int32(1).Int32(2).Int32(1).Byte(2).Byte(8).Byte(8).Int32(1).Null().End().bytes},
+        {"jagged numbers",
+         SB{}.Header(1).Byte(7).Int32(1).Byte(1).Int32(1).Int32(2).Byte(7).Byte(8).Ref(2).Ref(3)
+             .Byte(15).Int32(2).Int32(1).Byte(8).Int32(7).Byte(15).Int32(3).Int32(0).Byte(8).End().bytes},
+        {"array members of every kind",
+         withLibrary()
+             .ClassRecord(1, "C", {{"p", SB::PrimitiveArray, "", 0, SB::Int32Code}, {"o", SB::ObjectArrayType, "", 0, 0},
+                                   {"s", SB::StringArrayType, "", 0, 0}}, 2)
+             .Ref(3).Ref(4).Null()
+             .Byte(15).Int32(3).Int32(1).Byte(8).Int32(9)
+             .ObjectArray(4, 1).Str(5, "z").End().bytes},
+    };
+    for (const auto& c : cases) {
+        nrbf::Value root;
+        ASSERT_NO_THROW(root = nrbf::ReadDocument(c.bytes)) << c.name;
+        EXPECT_EQ(nrbf::WriteDocument(root), c.bytes) << c.name;
     }
 }
 

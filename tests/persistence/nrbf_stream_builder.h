@@ -9,7 +9,8 @@
 class StreamBuilder {
 public:
     // Member type codes and primitive codes as stored.
-    static constexpr uint8_t Primitive = 0, String = 1, Object = 2, SystemClass = 3, Class = 4;
+    static constexpr uint8_t Primitive = 0, String = 1, Object = 2, SystemClass = 3, Class = 4, ObjectArrayType = 5,
+                             StringArrayType = 6, PrimitiveArray = 7;
     static constexpr uint8_t Int32Code = 8;
 
     struct Member {
@@ -58,10 +59,18 @@ public:
         for (const auto& m : members) Lps(m.name);
         for (const auto& m : members) Byte(m.type);
         for (const auto& m : members) {
-            if (m.type == Primitive) Byte(m.primitive);
+            if (m.type == Primitive || m.type == PrimitiveArray) Byte(m.primitive);
             if (m.type == SystemClass) Lps(m.className);
             if (m.type == Class) Lps(m.className).Int32(m.libraryId);
         }
+        if (libraryId) Int32(libraryId);
+        return *this;
+    }
+    // ClassWithMembers (with a library) or SystemClassWithMembers (without): no member types.
+    StreamBuilder& UntypedClassRecord(int32_t id, std::string_view name, const std::vector<std::string>& members,
+                                      int32_t libraryId = 0) {
+        Byte(libraryId ? 3 : 2).Int32(id).Lps(name).Int32(static_cast<int32_t>(members.size()));
+        for (const auto& m : members) Lps(m);
         if (libraryId) Int32(libraryId);
         return *this;
     }
