@@ -160,6 +160,10 @@ TEST(SaveFileCodec, DictionaryCountsChangesAndGrowsItsBucketsAsTheRuntimeDoes) {
     EXPECT_EQ(data.version, 5);
     ASSERT_EQ(data.pairs.size(), 4u);
     EXPECT_EQ(data.pairs[3].key, 3) << "new keys go last";
+
+    // Pairs under a dictionary that claims no buckets would be skipped by the runtime's reader.
+    data.hashSize = 0;
+    EXPECT_EQ(nrbf::DecodeSaveFile(nrbf::EncodeSaveFile(data)).hashSize, 7);
 }
 
 TEST(SaveFileCodec, StoredListKeepsItsCapacityAndCountsAppendedEntries) {

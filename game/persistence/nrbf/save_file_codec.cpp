@@ -419,9 +419,12 @@ std::string EncodeSaveFile(const SaveFileData& data) {
     dictionaryLayout->members = {{"Version", MemberType::Primitive(PrimitiveType::Int32)},
                                  {"Comparer", DeclaredTypeOf(data.comparer, MemberType::SystemClass(ComparerInterface))},
                                  {"HashSize", MemberType::Primitive(PrimitiveType::Int32)}};
-    members = {Value::Int32(data.version), data.comparer, Value::Int32(data.hashSize)};
+    // A reader of the runtime skips the pairs of a dictionary that claims no buckets.
+    int32_t hashSize = data.hashSize;
+    if (!data.pairs.empty() && hashSize <= 0) hashSize = PrimeAtLeast(static_cast<int64_t>(data.pairs.size()));
+    members = {Value::Int32(data.version), data.comparer, Value::Int32(hashSize)};
     // The runtime's dictionary leaves its pairs out until it has held an entry.
-    if (!data.pairs.empty() || data.hashSize != 0) {
+    if (!data.pairs.empty() || hashSize != 0) {
         auto pairs = std::make_shared<ArrayObject>();
         pairs->form = ArrayForm::Binary;
         pairs->arrayType = BinaryArrayType::Single;
