@@ -10,6 +10,7 @@
 #include "game/app/sound_component.h"
 #include "game/combat/health_components.h"
 #include "game/combat/weapon_components.h"
+#include "game/enemies/enemy_components.h"
 #include "game/player/network_receiver.h"
 #include "game/player/player_input_component.h"
 #include "game/player/virtual_camera_component.h"
@@ -30,4 +31,5 @@ void RegisterGameComponents() {
     RegisterStageComponents();
     RegisterHealthComponents();
     RegisterWeaponComponents();
+    RegisterEnemyComponents();
 }

@@ -1,0 +1,4 @@
+#pragma once
+
+// Makes the enemy and destructible-prop components known to scene data.
+void RegisterEnemyComponents();
