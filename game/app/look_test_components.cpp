@@ -22,6 +22,7 @@ void EffectShowcaseComponent::read(engine::FieldReader& reader) {
 void EffectShowcaseComponent::onEnable() { startRoutine(showRepeatedly()); }
 
 engine::Routine EffectShowcaseComponent::showRepeatedly() {
+    co_await engine::NextFrame{};  // the scene's effects component registers when it starts
     if (delay > 0.0f) co_await engine::WaitSeconds{delay};
     const float every = std::max(interval, 0.02f);
     for (;;) {

@@ -1,0 +1,42 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "sound_test_fixture.h"
+
+namespace {
+
+// Every sound of the game, through the registry, the packaged clip and the device backend
+// (SDL's dummy driver mixes without a sound card).
+TEST_F(SoundTest, EverySoundPlaysThroughTheDeviceBackendOnItsChannel) {
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::string error;
+    auto device = engine::makeMixerAudioBackend(&error);
+    if (!device) GTEST_SKIP() << "no SDL audio: " << error;
+    engine::Audio::setBackend(std::move(device));
+    ASSERT_FALSE(engine::Audio::isSilent());
+
+    SoundComponent* sound = makeSoundPlayer(1);
+    engine::Entity* target = runtime->createEntity("Target");
+    for (int i = 0; !EnumSoundName(static_cast<EnumSound>(i)).empty(); ++i) {
+        const auto id = static_cast<EnumSound>(i);
+        const std::string name(EnumSoundName(id));
+        SCOPED_TRACE(name);
+        if (name.starts_with("Bgm")) {
+            SoundManager::PlayBgm(id, true);
+            EXPECT_TRUE(sound->BgmSource()->isPlaying());
+            SoundManager::StopBgm();
+            EXPECT_FALSE(sound->BgmSource()->isPlaying());
+        } else {
+            SoundManager::PlaySfx(id);
+            EXPECT_TRUE(sound->SfxSource()->isPlaying());
+            sound->SfxSource()->stop();
+            SoundManager::Play3DSfx(id, target);
+            EXPECT_TRUE(sound->Sfx3DHolder()->child(0)->getComponent<engine::AudioSource>()->isPlaying());
+            sound->Sfx3DHolder()->child(0)->getComponent<engine::AudioSource>()->stop();
+        }
+    }
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+}  // namespace
