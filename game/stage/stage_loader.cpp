@@ -274,10 +274,7 @@ private:
                 x = end;
             }
         }
-        if (!ground.empty()) {
-            ground.insert(ground.begin(), json{{"type", "RigidBody2D"}, {"bodyType", "static"}});
-            children.push_back({{"name", "Ground"}, {"layer", "Ground"}, {"tag", "Ground"}, {"components", ground}});
-        }
+        if (!ground.empty()) children.push_back(staticGroup("Ground", "Ground", ground));
         json ladders = json::array();
         for (const CellRect& r : mergeCells(ladder, w, h)) {
             ladders.push_back({{"type", "BoxCollider2D"},
@@ -285,10 +282,7 @@ private:
                                {"size", vec(r.x1 - r.x0, r.y1 - r.y0)},
                                {"offset", vec((r.x0 + r.x1) / 2.0, (r.y0 + r.y1) / 2.0)}});
         }
-        if (!ladders.empty()) {
-            ladders.insert(ladders.begin(), json{{"type", "RigidBody2D"}, {"bodyType", "static"}});
-            children.push_back({{"name", "Ladders"}, {"layer", "Ladder"}, {"tag", "Ladder"}, {"components", ladders}});
-        }
+        if (!ladders.empty()) children.push_back(staticGroup("Ladders", "Ladder", ladders));
         const auto killers = mergeCells(killer, w, h);
         if (!killers.empty()) {
             requireTemplate("KillZone", where + " (killer tiles)");
@@ -298,6 +292,21 @@ private:
             }
             children.push_back({{"name", "Killer Tiles"}, {"children", zones}});
         }
+    }
+
+    // One static body for a group of colliders: an entity can hold one collider of a kind, so
+    // each collider sits on a child, and the children's shapes all join the parent's body.
+    static json staticGroup(const std::string& name, const std::string& layer, const json& colliders) {
+        json parts = json::array();
+        for (std::size_t i = 0; i < colliders.size(); ++i) {
+            parts.push_back({{"name", std::to_string(i)}, {"layer", layer}, {"tag", layer},
+                             {"components", json::array({colliders[i]})}});
+        }
+        return {{"name", name},
+                {"layer", layer},
+                {"tag", layer},
+                {"components", json::array({{{"type", "RigidBody2D"}, {"bodyType", "static"}}})},
+                {"children", std::move(parts)}};
     }
 
     static json killZone(double cx, double cy, double width, double height) {
