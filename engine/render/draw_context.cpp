@@ -42,10 +42,11 @@ void DrawContext::drawSprite(const Sprite& sprite, Vec2 position, Vec2 scale, fl
         screen.y - reach > view_.canvasHeight) {
         return;
     }
+    const SDL_FRect dst{screen.x - pivotX, screen.y - pivotY, w, h};
+    if (textures_.software() && rotation == 0.0f && !flipY && drawEnlarged(sprite, dst, flipX, tint, blend)) return;
     SDL_Texture* texture = textures_.get(*sprite.image);
     if (!prepare(texture, tint, blend)) return;
     const SDL_Rect src{sprite.x, sprite.y, sprite.w, sprite.h};
-    const SDL_FRect dst{screen.x - pivotX, screen.y - pivotY, w, h};
     const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
     if (rotation == 0.0f && flip == 0) {
         SDL_RenderCopyF(renderer_, texture, &src, &dst);
@@ -54,6 +55,22 @@ void DrawContext::drawSprite(const Sprite& sprite, Vec2 position, Vec2 scale, fl
         SDL_RenderCopyExF(renderer_, texture, &src, &dst, -rotation, &center, static_cast<SDL_RendererFlip>(flip));
     }
     ++drawCalls_;
+}
+
+bool DrawContext::drawEnlarged(const Sprite& sprite, const SDL_FRect& dst, bool mirrored, Color tint, BlendMode blend) {
+    // Only whole-number enlargements of the art (the usual 4x of 16 pixels per unit).
+    const float kx = dst.w / sprite.w, ky = dst.h / sprite.h;
+    const int factor = static_cast<int>(std::lround(kx));
+    if (factor < 1 || factor > 8 || std::fabs(kx - factor) > 1e-3f || std::fabs(ky - factor) > 1e-3f) return false;
+    SDL_Texture* texture = textures_.getEnlarged(*sprite.image, factor, mirrored);
+    if (!prepare(texture, tint, blend)) return texture != nullptr;
+    const int imageW = sprite.image->width();
+    const int sx = mirrored ? imageW - sprite.x - sprite.w : sprite.x;
+    const SDL_Rect src{sx * factor, sprite.y * factor, sprite.w * factor, sprite.h * factor};
+    const SDL_Rect at{static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)), src.w, src.h};
+    SDL_RenderCopy(renderer_, texture, &src, &at);
+    ++drawCalls_;
+    return true;
 }
 
 void DrawContext::drawImageWorld(const Image& image, Vec2 center, Vec2 size, Color tint, BlendMode blend) {

@@ -6,6 +6,7 @@
 #include "engine/render/rect.h"
 
 struct SDL_Renderer;
+struct SDL_FRect;
 
 namespace engine {
 
@@ -66,6 +67,7 @@ public:
 
 private:
     void applyClip();
+    bool drawEnlarged(const Sprite& sprite, const SDL_FRect& dst, bool mirrored, Color tint, BlendMode blend);
     void copyCanvas(const Image& image, int sx, int sy, int sw, int sh, const Rect& rect, Color tint);
 
     SDL_Renderer* renderer_;

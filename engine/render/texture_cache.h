@@ -4,6 +4,7 @@
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Surface;
 
 namespace engine {
 
@@ -13,12 +14,16 @@ class Image;
 // freed, so images that come and go (texts) do not pile up.
 class TextureCache {
 public:
-    explicit TextureCache(SDL_Renderer* renderer) : renderer_(renderer) {}
+    explicit TextureCache(SDL_Renderer* renderer);
     ~TextureCache();
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
 
     SDL_Texture* get(const Image& image);
+    // The image enlarged `factor` times with nearest pixels, mirrored left-right when asked.
+    // Software renderers blit these 1:1, far faster than scaling each sprite as it is drawn.
+    SDL_Texture* getEnlarged(const Image& image, int factor, bool mirrored);
+    bool software() const { return software_; }
     // Frees textures unused for `maxIdleFrames` frames and advances the frame counter.
     void endFrame(std::uint64_t maxIdleFrames = 300);
     void clear();
@@ -29,7 +34,9 @@ private:
         SDL_Texture* texture = nullptr;
         std::uint64_t lastUsed = 0;
     };
+    Entry& create(std::uint64_t key, const Image& image, SDL_Surface* pixels);
     SDL_Renderer* renderer_;
+    bool software_ = false;
     std::unordered_map<std::uint64_t, Entry> entries_;
     std::uint64_t frame_ = 0;
 };
