@@ -15,6 +15,7 @@
 #include "game/app/game_resource_component.h"
 #include "game/armory/database_content_check.h"
 #include "game/armory/database_query_manager.h"
+#include "game/stage/stage_loader.h"
 
 namespace fs = std::filesystem;
 
@@ -183,6 +184,7 @@ std::vector<ContentProblem> CheckContent() {
     checkTemplates(problems);
     checkRegistry(problems);
     checkDatabase(problems);
+    for (auto& problem : CheckStages()) problems.push_back(std::move(problem));
     return problems;
 }
 
