@@ -1,0 +1,240 @@
+#pragma once
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/entity.h"
+#include "engine/core/runtime.h"
+#include "engine/physics/layers.h"
+#include "engine/platform/log.h"
+#include "engine/platform/paths.h"
+#include "engine/scene/component_registry.h"
+#include "engine/scene/template_library.h"
+#include "engine/time/time.h"
+#include "game/app/constants_manager.h"
+#include "game/app/game_manager.h"
+#include "game/armory/database_query_manager.h"
+#include "game/combat/health_components.h"
+#include "game/combat/health_feedback.h"
+#include "game/combat/health_manager.h"
+#include "game/combat/lives_manager.h"
+#include "game/combat/mission_hooks.h"
+#include "game/combat/respawn_point_component.h"
+#include "game/combat/respawn_point_manager.h"
+#include "game/persistence/player_data_manager.h"
+#include "game/persistence/save_load_data_manager.h"
+#include "game/player/base_player_input_component.h"
+#include "game/player/i_player_component.h"
+#include "game/player/player_manager.h"
+#include "game/stage/powerup_manager.h"
+#include "game/stage/stage_sound.h"
+
+// What hits, lost lives and checkpoints sent out, in order: "sfx SfxSave at Checkpoint",
+// "blood at Soldier", "shake 0.30", "music BgmWorld1 looped".
+class RecordingHealthFeedback : public IHealthFeedbackSink, public IStageSoundSink {
+public:
+    void PlaySfx(EnumSound sound) override { events.push_back("sfx " + std::string(EnumSoundName(sound))); }
+    void Play3DSfx(EnumSound sound, engine::Entity* target) override {
+        events.push_back("sfx " + std::string(EnumSoundName(sound)) + " at " + (target ? target->name() : "?"));
+    }
+    void ShowBloodSplat(engine::Entity* target) override {
+        events.push_back("blood at " + (target ? target->name() : std::string("?")));
+    }
+    void Shake(float duration) override {
+        char text[32];
+        std::snprintf(text, sizeof text, "shake %.2f", duration);
+        events.push_back(text);
+    }
+    void PlayBgm(EnumSound sound, bool isLoop) override {
+        events.push_back("music " + std::string(EnumSoundName(sound)) + (isLoop ? " looped" : " once"));
+    }
+    int count(const std::string& event) const {
+        int n = 0;
+        for (const auto& e : events) n += e == event;
+        return n;
+    }
+    std::vector<std::string> events;
+};
+
+// The character as the player registry sees it: hidden by deactivation, immortal for 2
+// seconds after a hit (blinking left out), and a journal of what it was told.
+class FakePlayerComponent : public engine::Component, public IPlayerComponent {
+public:
+    void StartImmortal() override {
+        ++immortalStarts;
+        startRoutine(Immortal());
+    }
+    void StopMovement() override { ++stops; }
+    void ShowPlayer(bool isShow) override {
+        shows.push_back(isShow);
+        entity().setActive(isShow);
+    }
+    void SetPlayerPosition(engine::Vec2 position) override {
+        placements.push_back(position);
+        entity().setPosition(position);
+    }
+    engine::Entity* GetPlayerTransform() override { return &entity(); }
+    void SetWeapon(EnumWeapon) override {}
+    void SetGrenade(EnumGrenade) override {}
+
+    int immortalStarts = 0;
+    int stops = 0;
+    std::vector<bool> shows;
+    std::vector<engine::Vec2> placements;
+
+private:
+    engine::Routine Immortal() {
+        PlayerManager::SetIsImmortal(true);
+        co_await engine::WaitSeconds{PlayerManager::ImmortalTime};
+        PlayerManager::SetIsImmortal(false);
+    }
+};
+
+class FakePlayerInput : public BasePlayerInputComponent {
+public:
+    explicit FakePlayerInput(std::string id = ConstantsManager::LocalPlayerId) : id_(std::move(id)) {}
+    void MoveLeftDown() override {}
+    void MoveLeftUp() override {}
+    void MoveRightDown() override {}
+    void MoveRightUp() override {}
+    void JumpDown() override {}
+    void JumpUp() override {}
+    void FireDown() override {}
+    void FireUp() override {}
+    void Grenade() override {}
+    std::string GetId() override { return id_; }
+
+private:
+    std::string id_;
+};
+
+// A fresh save and small balance tables in a temporary directory, a runtime, captured log
+// lines and recorded feedback. The gear's life bonuses are the Level1 values of `gearLife`.
+class HealthTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (std::filesystem::temp_directory_path() / "quillfire_health_XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        root = pattern;
+        std::filesystem::create_directories(root / "data");
+        std::filesystem::create_directories(root / "config");
+        engine::Paths::setAssetsPath(QUILLFIRE_TEST_ASSETS_DIR);
+        engine::Paths::setPersistentDataPath((root / "data").string());
+        engine::Paths::setConfigPath((root / "config").string());
+        engine::Log::setSink([this](engine::LogLevel level, std::string_view line) {
+            log.push_back({level, std::string(line)});
+        });
+
+        engine::Time::reset();
+        engine::Layers::reset();
+        engine::TemplateLibrary::clear();
+        engine::ComponentRegistry::registerEngineComponents();
+        RegisterHealthComponents();
+
+        GameManager::Reset();
+        GameManager::SetEnumGameState(EnumGameState::Playing);
+        PowerupManager::ResetForTests();
+        setTables({});
+        PlayerDataManager::ResetForTests();
+        SaveLoadDataManager::ResetForTests();
+        PlayerDataManager::CreateNewPlayerData();
+
+        PlayerManager::ClearPlayerComponents();
+        PlayerManager::SetIsImmortal(false);
+        HealthManager::Reset();
+        LivesManager::Reset();
+        RespawnPointManager::Reset();
+        MissionHooks::Reset();
+        HealthFeedback::SetSink(&feedback);
+        StageSound::SetSink(&feedback);
+        runtime = std::make_unique<engine::Runtime>();
+    }
+
+    void TearDown() override {
+        runtime.reset();
+        HealthFeedback::SetSink(nullptr);
+        StageSound::SetSink(nullptr);
+        MissionHooks::Reset();
+        HealthManager::Reset();
+        LivesManager::Reset();
+        RespawnPointManager::Reset();
+        PlayerManager::ClearPlayerComponents();
+        PowerupManager::ResetForTests();
+        PlayerDataManager::ResetForTests();
+        DatabaseQueryManager::SetForTests({});
+        engine::Log::setSink({});
+        engine::Paths::reset();
+        std::error_code ignored;
+        std::filesystem::remove_all(root, ignored);
+    }
+
+    struct GearLife {
+        int head = 0, body = 0, arms = 0, feet = 0, gasMaskHead = 0;
+    };
+
+    // One Powerup row per kind (health 2, damage 1, life 1) and the default gear's bonuses.
+    static void setTables(GearLife gearLife) {
+        DatabaseTables tables;
+        tables.powerupModels = {
+            {1, "PlusHealth", "Extra health", 0, 2, 100},
+            {2, "PlusDamage", "Extra damage", 1, 1, 150},
+            {3, "PlusLife", "Extra life", 2, 1, 200},
+        };
+        tables.armoryModels = {{1, "DefaultHead"}, {2, "DefaultBody"}, {3, "DefaultArms"}, {4, "DefaultFeet"},
+                               {5, "GasMaskHead"}};
+        const int bonuses[] = {gearLife.head, gearLife.body, gearLife.arms, gearLife.feet, gearLife.gasMaskHead};
+        for (int i = 0; i < 5; ++i) {
+            ArmoryDamageModel row;
+            row.Id = i + 1;
+            row.ArmoryId = i + 1;
+            row.Level1 = bonuses[i];
+            tables.armoryDamageModels.push_back(row);
+        }
+        DatabaseQueryManager::SetForTests(std::move(tables));
+    }
+
+    // A registered "LocalPlayerId" soldier at `at` with a small dynamic body.
+    FakePlayerComponent* addPlayer(engine::Vec2 at = {0, 0}, const std::string& id = ConstantsManager::LocalPlayerId) {
+        engine::Entity* e = runtime->createEntity("Soldier");
+        e->setTag(ConstantsManager::PlayerTag);
+        e->setPosition(at);
+        auto* player = e->addComponent<FakePlayerComponent>();
+        e->addComponent<FakePlayerInput>(id);
+        PlayerManager::AddPlayerComponent(id, player);
+        return player;
+    }
+
+    // The respawn point with its arrival light as a child, not yet started.
+    RespawnPointComponent* addRespawnPoint(std::vector<engine::Vec2> points) {
+        engine::Entity* e = runtime->createEntity("RespawnPoint");
+        runtime->createEntity("WarpLight", e);
+        auto* point = e->addComponent<RespawnPointComponent>();
+        point->respawnPoints = std::move(points);
+        return point;
+    }
+
+    // Game time in frames of 1/60 s.
+    void advance(double seconds) {
+        const int frames = static_cast<int>(std::lround(seconds * 60.0));
+        for (int i = 0; i < frames; ++i) runtime->stepFrame(1.0f / 60.0f);
+    }
+
+    bool logged(engine::LogLevel level, const std::string& part) const {
+        for (const auto& [lineLevel, line] : log) {
+            if (lineLevel == level && line.find(part) != std::string::npos) return true;
+        }
+        return false;
+    }
+
+    std::filesystem::path root;
+    std::vector<std::pair<engine::LogLevel, std::string>> log;
+    RecordingHealthFeedback feedback;
+    std::unique_ptr<engine::Runtime> runtime;
+};
