@@ -9,5 +9,11 @@ void AddRunOptions(CLI::App& cli, GameCommandLine& options) {
     cli.add_option("--config-dir", options.app.configDir, "Directory for the device preferences");
     cli.add_option("--assets-dir", options.app.assetsDir, "Directory of the packaged assets");
     cli.add_option("--screenshot", options.screenshot, "Write the last frame as a PNG file (also headless)");
+    cli.add_option("--world", options.world, "Start straight in a stage of this world (with --stage)")
+        ->check(CLI::PositiveNumber);
+    cli.add_option("--stage", options.stage, "Start straight in this stage (with --world)")->check(CLI::PositiveNumber);
+    cli.add_option("--record", options.record, "Record the commands of the run into this file");
+    cli.add_option("--replay", options.replay, "Replay a recorded run instead of reading the devices");
+    cli.add_flag("--summary", options.summary, "Print a JSON summary of the run as the last output line");
     cli.add_flag("--debug", options.debug, "Debug build behaviour (debug panel, test advert units)");
 }

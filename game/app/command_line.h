@@ -9,6 +9,11 @@ struct GameCommandLine {
     engine::AppOptions app;
     bool debug = false;
     std::string screenshot;  // PNG of the last frame, written when the run ends
+    int world = 0;           // with stage: start straight in that stage (0 = not given)
+    int stage = 0;
+    std::string record;      // file to record the commands of the run into
+    std::string replay;      // recording whose commands replace the devices
+    bool summary = false;    // print a JSON summary of the run as the last line on standard output
 };
 
 void AddRunOptions(CLI::App& cli, GameCommandLine& options);

@@ -11,10 +11,16 @@
 #include "game/combat/health_components.h"
 #include "game/combat/weapon_components.h"
 #include "game/enemies/enemy_components.h"
+#include "game/player/device_controls.h"
 #include "game/player/network_receiver.h"
+#include "game/player/on_screen_controls.h"
+#include "game/player/player_component.h"
+#include "game/player/player_feet_component.h"
 #include "game/player/player_input_component.h"
 #include "game/player/virtual_camera_component.h"
 #include "game/stage/stage_components.h"
+#include "game/stage/stage_host_component.h"
+#include "game/stage/stage_loader.h"
 
 void RegisterGameComponents() {
     engine::ComponentRegistry::add<AppLauncher>("AppLauncher");
@@ -28,8 +34,15 @@ void RegisterGameComponents() {
     engine::ComponentRegistry::add<EffectShowcaseComponent>("EffectShowcaseComponent");
     engine::ComponentRegistry::add<SoundShowcaseComponent>("SoundShowcaseComponent");
     engine::ComponentRegistry::add<VirtualCameraComponent>("VirtualCameraComponent");
+    engine::ComponentRegistry::add<PlayerComponent>("PlayerComponent");
+    engine::ComponentRegistry::add<PlayerFeetComponent>("PlayerFeetComponent");
+    engine::ComponentRegistry::add<DeviceControlsComponent>("DeviceControlsComponent");
+    engine::ComponentRegistry::add<ControlButtonComponent>("ControlButtonComponent");
+    engine::ComponentRegistry::add<OnScreenControlsComponent>("OnScreenControlsComponent");
+    engine::ComponentRegistry::add<StageHostComponent>("StageHostComponent");
     RegisterStageComponents();
     RegisterHealthComponents();
     RegisterWeaponComponents();
     RegisterEnemyComponents();
+    RegisterStageMapComponents();
 }

@@ -11,6 +11,7 @@
 #include "game/app/command_line.h"
 #include "game/app/content_check.h"
 #include "game/app/game_components.h"
+#include "game/app/stage_run.h"
 #include "game/persistence/save_commands.h"
 
 int main(int argc, char** argv) {
@@ -31,10 +32,12 @@ int main(int argc, char** argv) {
     if (auto status = SaveCommandExitCode()) return *status;
     if (checkStatus) return *checkStatus;
 
+    if (!PrepareStageRun(options, cli.count("--seed") > 0)) return 1;
     if (options.app.scene.empty()) options.app.scene = "TitleScene";
     AppLauncher::SetCommandLineDebug(options.debug);
     engine::Application app(options.app);
     RegisterGameComponents();
+    StartStageRun(app, options);
 
     // A window unless headless; headless runs draw only when a screenshot is asked for.
     engine::SdlPlatform* window = nullptr;
@@ -53,11 +56,12 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    const int status = app.run();
+    int status = app.run();
     if (status == 0 && !options.screenshot.empty()) {
         engine::Renderer& renderer = window ? window->renderer() : *offscreen;
         renderer.render();
-        if (!renderer.savePng(options.screenshot)) return 1;
+        if (!renderer.savePng(options.screenshot)) status = 1;
     }
+    if (!FinishStageRun(app, options) && status == 0) status = 1;
     return status;
 }

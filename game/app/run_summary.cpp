@@ -1,0 +1,86 @@
+#include "game/app/run_summary.h"
+
+#include <cmath>
+#include <cstdio>
+#include <nlohmann/json.hpp>
+
+#include "engine/app/application.h"
+#include "engine/core/entity.h"
+#include "engine/core/runtime.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/time/time.h"
+#include "game/app/constants_manager.h"
+#include "game/app/game_manager.h"
+#include "game/player/player_manager.h"
+
+namespace {
+class Fnv1a {
+public:
+    void bytes(const void* data, std::size_t size) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < size; ++i) {
+            value_ ^= p[i];
+            value_ *= 0x100000001b3ull;
+        }
+    }
+    void text(const std::string& s) { bytes(s.c_str(), s.size() + 1); }
+    void number(std::int64_t n) { bytes(&n, sizeof n); }
+    std::uint64_t value() const { return value_; }
+
+private:
+    std::uint64_t value_ = 0xcbf29ce484222325ull;
+};
+
+std::int64_t Milli(float v) { return static_cast<std::int64_t>(std::llround(static_cast<double>(v) * 1000.0)); }
+
+void Visit(const engine::Entity& entity, Fnv1a& hash, std::size_t& count) {
+    if (entity.destroyQueued()) return;
+    ++count;
+    const engine::Vec2 p = entity.position();
+    hash.text(entity.name());
+    hash.number((entity.activeSelf() ? 1 : 0) | (entity.activeInHierarchy() ? 2 : 0));
+    hash.number(Milli(p.x));
+    hash.number(Milli(p.y));
+    hash.number(static_cast<std::int64_t>(entity.childCount()));
+    for (const auto& child : entity.children()) Visit(*child, hash, count);
+}
+
+std::size_t CountAndHash(const engine::Runtime& runtime, Fnv1a& hash) {
+    std::size_t count = 0;
+    for (const auto& root : runtime.roots()) Visit(*root, hash, count);
+    return count;
+}
+
+double Rounded(float v) { return static_cast<double>(Milli(v)) / 1000.0; }
+}  // namespace
+
+std::uint64_t WorldHash(const engine::Runtime& runtime) {
+    Fnv1a hash;
+    CountAndHash(runtime, hash);
+    return hash.value();
+}
+
+std::string RunSummaryJson(engine::Application& app) {
+    engine::Runtime& runtime = app.runtime();
+    Fnv1a hash;
+    const std::size_t entities = CountAndHash(runtime, hash);
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash.value()));
+
+    nlohmann::ordered_json summary;
+    summary["scene"] = runtime.scenes().currentSceneName();
+    summary["world"] = GameManager::GetCurrentWorld();
+    summary["stage"] = GameManager::GetCurrentStage();
+    summary["frames"] = app.framesRun();
+    summary["fixedSteps"] = engine::Time::fixedStepCount();
+    summary["gameSeconds"] = std::round(engine::Time::time() * 1000.0) / 1000.0;
+    if (PlayerManager::IsRegistered(ConstantsManager::LocalPlayerId)) {
+        const engine::Vec2 p = PlayerManager::GetPlayerTransform(ConstantsManager::LocalPlayerId)->position();
+        summary["player"] = {{"x", Rounded(p.x)}, {"y", Rounded(p.y)}};
+    } else {
+        summary["player"] = nullptr;
+    }
+    summary["entities"] = entities;
+    summary["worldHash"] = hex;
+    return summary.dump();
+}
