@@ -47,6 +47,7 @@ struct KindCase {
     EnumEffects kind;
     const char* holder;
     bool explosionSound;
+    friend void PrintTo(const KindCase& c, std::ostream* os) { *os << c.holder << " for kind " << static_cast<int>(c.kind); }
 };
 
 class EffectKindTest : public EffectsTest, public ::testing::WithParamInterface<KindCase> {};

@@ -19,6 +19,7 @@ struct ToggleCase {
     void (*toggle)();
     bool (*isMuted)();
     bool music;  // the switch silences the music channel, otherwise the effects
+    friend void PrintTo(const ToggleCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class MuteToggleTest : public SoundTest, public ::testing::WithParamInterface<ToggleCase> {};

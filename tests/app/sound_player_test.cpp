@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/scene/scene_manager.h"
 #include "game/app/play_sound_component.h"
 #include "sound_test_fixture.h"
 
@@ -13,6 +14,7 @@ struct MusicCase {
     bool stopBetween;
     EnumSound second;
     bool restarts;  // the second request starts a new voice
+    friend void PrintTo(const MusicCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class MusicChannelTest : public SoundTest, public ::testing::WithParamInterface<MusicCase> {};
@@ -104,6 +106,27 @@ TEST_F(SoundTest, SecondSoundPlayerRemovesItselfAndTheFirstKeepsServing) {
     EXPECT_EQ(voicesOf("SfxClick.wav").size(), 1u);
     EXPECT_TRUE(first->SfxSource()->isPlaying());
     EXPECT_TRUE(first->entity().persistent());
+}
+
+TEST_F(SoundTest, MusicPlaysOnAcrossSceneLoadsAndTheNextScenesPlayerRemovesItself) {
+    const nlohmann::json scene = {{"entities", {{{"template", "SoundPlayer"}, {"name", "Sound Player"}}}}};
+    ASSERT_TRUE(runtime->scenes().loadSceneFromJson("First", scene));
+    advance(0.05);
+    SoundComponent* first = SoundComponent::Instance();
+    ASSERT_NE(first, nullptr);
+    SoundManager::PlayBgm(EnumSound::BgmBoss, true);
+
+    ASSERT_TRUE(runtime->scenes().loadSceneFromJson("Second", scene));
+    advance(0.5);
+    EXPECT_EQ(SoundComponent::Instance(), first);
+    int players = 0;
+    for (const auto& root : runtime->roots()) players += root->getComponent<SoundComponent>() ? 1 : 0;
+    EXPECT_EQ(players, 1);
+    SoundManager::PlayBgm(EnumSound::BgmBoss, true);
+    ASSERT_EQ(voicesOf("BgmBoss.wav").size(), 1u);
+    EXPECT_FALSE(voicesOf("BgmBoss.wav")[0].stopped);
+    EXPECT_TRUE(first->BgmSource()->isPlaying());
+    EXPECT_TRUE(errors.empty());
 }
 
 TEST_F(SoundTest, StageScreensSoundThroughThePlayerUntilItIsGone) {

@@ -105,6 +105,7 @@ struct InterruptCase {
     const char* name;
     void (*interrupt)(VirtualCameraComponent*);
     void (*resume)(VirtualCameraComponent*);
+    friend void PrintTo(const InterruptCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class ShakeInterruptTest : public VirtualCameraTest, public ::testing::WithParamInterface<InterruptCase> {};
