@@ -100,6 +100,8 @@ struct ParallaxCase {
     std::vector<ParallaxStep> steps;
 };
 
+void PrintTo(const ParallaxCase& c, std::ostream* os) { *os << c.label; }
+
 class ParallaxTableTest : public LevelMechanismsTest, public ::testing::WithParamInterface<ParallaxCase> {};
 
 TEST_P(ParallaxTableTest, FollowsTheCameraAndStepsItsOrigin) {
@@ -253,6 +255,8 @@ struct SpringCase {
     std::string feetTag;
     bool fires;
 };
+
+void PrintTo(const SpringCase& c, std::ostream* os) { *os << c.label; }
 
 class SpringTest : public LevelMechanismsTest, public ::testing::WithParamInterface<SpringCase> {};
 

@@ -27,6 +27,8 @@ struct BadMapCase {
     std::vector<std::string> mentions;  // every one must be in the message
 };
 
+void PrintTo(const BadMapCase& c, std::ostream* os) { *os << c.label; }
+
 class BadMapTest : public StageLoaderTest, public ::testing::WithParamInterface<BadMapCase> {};
 
 TEST_P(BadMapTest, IsReportedWithItsPlace) {
