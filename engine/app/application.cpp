@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "engine/audio/audio.h"
 #include "engine/platform/application_info.h"
 #include "engine/platform/log.h"
 #include "engine/platform/paths.h"
@@ -44,12 +45,14 @@ Application::Application(AppOptions options) : options_(std::move(options)) {
     Random::seed(options_.seed);
     Time::reset();
     ComponentRegistry::registerEngineComponents();
+    Audio::init(options_.headless);
     runtime_ = std::make_unique<Runtime>();
     platform_ = makeHeadlessPlatform();
 }
 
 Application::~Application() {
     runtime_.reset();
+    Audio::shutdown();
     if (currentApp() == this) currentApp() = nullptr;
 }
 

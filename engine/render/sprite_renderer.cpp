@@ -82,4 +82,13 @@ void SpriteRenderer::draw(DrawContext& context) {
     context.drawSprite(*s, e.position(), scale, e.rotation(), tint);
 }
 
+void SpriteRenderer::setSpriteName(const std::string& spriteName) {
+    const auto colon = spriteName.find(':');
+    if (colon != std::string::npos && spriteName.compare(0, colon, atlas) != 0) {
+        atlas = spriteName.substr(0, colon);
+        resolvedOnce_ = false;
+    }
+    setSprite(colon == std::string::npos ? spriteName : spriteName.substr(colon + 1));
+}
+
 }  // namespace engine

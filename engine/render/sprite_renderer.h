@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/math.h"
+#include "engine/animation/sprite_target.h"
 #include "engine/core/opacity.h"
 #include "engine/render/drawable.h"
 #include "engine/render/sprite.h"
@@ -12,7 +13,7 @@ namespace engine {
 // Draws one sprite at its entity: from an atlas by name, from an image file, or a plain
 // shape. The entity's world scale sizes and mirrors it (negative x flips), its rotation
 // turns it about the pivot.
-class SpriteRenderer : public Drawable2D, public IOpacity {
+class SpriteRenderer : public Drawable2D, public IOpacity, public ISpriteTarget {
 public:
     enum class Shape { None, Square, Circle };
 
@@ -31,6 +32,8 @@ public:
     float opacity() const override { return opacity_; }
     void setOpacity(float opacity) override { opacity_ = opacity; }
 
+    // Animation frames: a sprite of the same atlas, or "atlas:sprite" from another one.
+    void setSpriteName(const std::string& spriteName) override;
     // Shows another sprite of the same atlas (animation frames); false when it is unknown.
     bool setSprite(const std::string& name);
     void setSprite(const Sprite& sprite);

@@ -1,5 +1,8 @@
 #include "engine/scene/scene_builder.h"
 
+#include <algorithm>
+#include <map>
+
 #include "engine/physics/layers.h"
 #include "engine/scene/component_registry.h"
 #include "engine/scene/field_reader.h"
@@ -9,9 +12,11 @@ namespace engine {
 namespace {
 constexpr int kMaxDepth = 64;
 
-Component* findOfType(Entity& e, const std::string& type) {
-    for (const auto& c : e.components()) {
-        if (c->typeName() == type) return c.get();
+// The `skip`-th component of the type (0 is the first) among the first `limit`, or nullptr.
+Component* findOfType(Entity& e, const std::string& type, int skip, std::size_t limit) {
+    const auto& all = e.components();
+    for (std::size_t i = 0; i < limit && i < all.size(); ++i) {
+        if (all[i]->typeName() == type && skip-- == 0) return all[i].get();
     }
     return nullptr;
 }
@@ -72,6 +77,10 @@ std::unique_ptr<Entity> SceneBuilder::buildEntity(const nlohmann::json& def, con
 
     if (const auto* components = r.take("components")) {
         if (!components->is_array()) r.fail("components", "expected a list");
+        // A template instance's n-th listed component of a type sets fields on the template's n-th
+        // component of that type; any beyond those (and everything on a plain entity) is added.
+        std::map<std::string, int> matched;
+        const std::size_t fromTemplate = entity->components().size();
         for (std::size_t i = 0; i < components->size(); ++i) {
             const auto& cdef = (*components)[i];
             if (!cdef.is_object() || !cdef.contains("type") || !cdef["type"].is_string()) {
@@ -79,7 +88,11 @@ std::unique_ptr<Entity> SceneBuilder::buildEntity(const nlohmann::json& def, con
                                    ": needs a \"type\"");
             }
             const std::string type = cdef["type"].get<std::string>();
-            Component* component = findOfType(*entity, type);
+            Component* component = nullptr;
+            if (fromTemplate > 0) {
+                component = findOfType(*entity, type, matched[type], fromTemplate);
+                if (component) ++matched[type];
+            }
             if (!component) {
                 auto made = ComponentRegistry::create(type);
                 if (!made) throw ContentError(file + ": entity '" + path + "': unknown component type '" + type + "'");

@@ -1,5 +1,6 @@
 #include "engine/physics/collider.h"
 #include "engine/scene/field_reader.h"
+#include "engine/scene/scene_builder.h"
 #include "engine/scene/scene_manager.h"
 #include "engine_fixture.h"
 
@@ -119,4 +120,28 @@ TEST_F(SceneTest, ChildrenAndCollidersComeFromData) {
     ASSERT_NE(box, nullptr);
     EXPECT_TRUE(box->isTrigger);
     EXPECT_TRUE(box->hasFixtures());
+}
+
+TEST_F(SceneTest, SeveralComponentsOfOneTypeStaySeparate) {
+    ASSERT_TRUE(runtime->scenes().loadSceneFromJson(
+        "Walls", scene(json::array({json{{"name", "Walls"},
+                                         {"components", json::array({json{{"type", "Mover"}, {"health", 1}},
+                                                                     json{{"type", "Mover"}, {"health", 2}}})}}}))));
+    auto movers = runtime->find("Walls")->getComponents<Mover>();
+    ASSERT_EQ(movers.size(), 2u);
+    EXPECT_EQ(movers[0]->health, 1);
+    EXPECT_EQ(movers[1]->health, 2);
+
+    // On a template instance the n-th listed one sets the template's n-th, the rest are added.
+    engine::TemplateLibrary::registerDefinition(
+        "Pair", json{{"components", json::array({json{{"type", "Mover"}, {"health", 5}}, json{{"type", "Mover"}, {"health", 6}}})}});
+    Entity* pair = runtime->adopt(engine::SceneBuilder::build(
+        json{{"template", "Pair"}, {"components", json::array({json{{"type", "Mover"}}, json{{"type", "Mover"}, {"health", 9}},
+                                                              json{{"type", "Mover"}, {"health", 10}}})}},
+        "test"));
+    auto three = pair->getComponents<Mover>();
+    ASSERT_EQ(three.size(), 3u);
+    EXPECT_EQ(three[0]->health, 5);
+    EXPECT_EQ(three[1]->health, 9);
+    EXPECT_EQ(three[2]->health, 10);
 }
