@@ -53,7 +53,7 @@ public:
 // the command bus; weapons are counting stand-ins.
 class SoldierTest : public ::testing::Test {
 protected:
-    static constexpr float kGravity = -30.0f;
+    static constexpr float kGravity = -20.0f;
 
     void SetUp() override {
         std::string pattern = (std::filesystem::temp_directory_path() / "quillfire_soldier_XXXXXX").string();

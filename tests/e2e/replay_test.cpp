@@ -1,0 +1,112 @@
+// The game run as a player runs it, headless: a recorded run of stage 1-1 replayed through
+// the executable.
+#include <gtest/gtest.h>
+#include <stdio.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "game/player/input_recording.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kRecording = std::string(QUILLFIRE_TEST_SOURCE_DIR) + "/assets/replays/w1s1.txt";
+
+class ReplayTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "quillfire_replay_XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        root = pattern;
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::remove_all(root, ignored);
+    }
+
+    struct Run {
+        int status = -1;
+        std::string lastLine;
+    };
+
+    // Runs the game with a fresh save and preferences; the last line of standard output.
+    Run game(const std::string& arguments, const std::string& runName) {
+        const fs::path data = root / runName / "data", config = root / runName / "config";
+        fs::create_directories(data);
+        fs::create_directories(config);
+        const std::string command = std::string("'") + QUILLFIRE_GAME_EXE + "' --headless --assets-dir '" +
+                                    QUILLFIRE_TEST_ASSETS_DIR + "' --data-dir '" + data.string() + "' --config-dir '" +
+                                    config.string() + "' " + arguments + " 2>/dev/null";
+        Run run;
+        FILE* out = ::popen(command.c_str(), "r");
+        if (!out) return run;
+        char buffer[4096];
+        std::string line;
+        while (::fgets(buffer, sizeof buffer, out)) {
+            line += buffer;
+            if (!line.empty() && line.back() == '\n') {
+                line.pop_back();
+                if (!line.empty()) run.lastLine = line;
+                line.clear();
+            }
+        }
+        if (!line.empty()) run.lastLine = line;
+        run.status = ::pclose(out);
+        return run;
+    }
+
+    static nlohmann::json summary(const Run& run) {
+        try {
+            return nlohmann::json::parse(run.lastLine);
+        } catch (const std::exception&) {
+            ADD_FAILURE() << "the last output line is no JSON object: " << run.lastLine;
+            return nlohmann::json::object();
+        }
+    }
+
+    fs::path root;
+};
+
+TEST_F(ReplayTest, TheRecordedRunReachesTheGoal) {
+    const InputRecordingModel recording = InputRecordingModel::Load(kRecording);
+    ASSERT_TRUE(recording.end.has_value());
+    const Run run = game("--world 1 --stage 1 --replay '" + kRecording + "' --summary", "goal");
+    ASSERT_EQ(run.status, 0);
+    const nlohmann::json s = summary(run);
+    EXPECT_EQ(s.value("scene", ""), "GameScene");
+    EXPECT_EQ(s.value("world", 0), 1);
+    EXPECT_EQ(s.value("stage", 0), 1);
+    ASSERT_TRUE(s.contains("player") && s["player"].is_object()) << run.lastLine;
+    // The goal marker of 1-1 stands at x = 352.5 (the stage's far wall is at 357).
+    EXPECT_GE(s["player"].value("x", 0.0), 352.5) << "stage 1-1 or the soldier changed: record the run again";
+    EXPECT_GT(s.value("gameSeconds", 0.0), 30.0);
+    for (const char* key : {"frames", "gameSeconds", "worldHash"}) EXPECT_TRUE(s.contains(key)) << key;
+}
+
+TEST_F(ReplayTest, TheSameRecordingAndSeedGiveTheSameWorld) {
+    const std::string arguments = "--replay '" + kRecording + "' --summary";
+    const Run first = game(arguments, "first");
+    const Run second = game(arguments, "second");
+    ASSERT_EQ(first.status, 0);
+    ASSERT_EQ(second.status, 0);
+    EXPECT_FALSE(summary(first).value("worldHash", "").empty());
+    EXPECT_EQ(first.lastLine, second.lastLine);
+}
+
+TEST_F(ReplayTest, ABrokenRecordingStopsTheRunWithAnError) {
+    const fs::path bad = root / "bad.txt";
+    {
+        FILE* f = ::fopen(bad.c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        ::fputs("quillfire-input 1\n10 Dance\n", f);
+        ::fclose(f);
+    }
+    const Run run = game("--replay '" + bad.string() + "' --summary", "bad");
+    EXPECT_NE(run.status, 0);
+}
+
+}  // namespace
