@@ -34,6 +34,7 @@
 #include "game/player/i_player_component.h"
 #include "game/player/player_manager.h"
 #include "game/stage/powerup_manager.h"
+#include "game/stage/stage_loader.h"
 #include "game/stage/stage_sound.h"
 
 // What hits, lost lives and checkpoints sent out, in order: "sfx SfxSave at Checkpoint",
@@ -134,6 +135,7 @@ protected:
 
         engine::Time::reset();
         engine::Layers::reset();
+        LoadPhysicsLayers();
         engine::TemplateLibrary::clear();
         engine::ComponentRegistry::registerEngineComponents();
         RegisterHealthComponents();
