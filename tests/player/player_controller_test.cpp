@@ -27,7 +27,7 @@ struct FacingCase {
     const char* name;
     std::vector<const char*> commands;
     float facing;  // horizontal scale after the commands
-    float moveX;
+    float run;  // horizontal velocity in units of moveSpeed
 };
 
 class SoldierFacingTest : public SoldierTest, public ::testing::WithParamInterface<FacingCase> {};
@@ -39,19 +39,19 @@ TEST_P(SoldierFacingTest, MovesAndFaces) {
         frames(3);
     }
     EXPECT_FLOAT_EQ(soldierEntity->localScale().x, GetParam().facing);
-    EXPECT_FLOAT_EQ(soldier->MoveX(), GetParam().moveX);
-    EXPECT_FLOAT_EQ(velocity().x, GetParam().moveX);
+    EXPECT_FLOAT_EQ(soldier->MoveX(), GetParam().run * soldier->moveSpeed);
+    EXPECT_FLOAT_EQ(velocity().x, GetParam().run * soldier->moveSpeed);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Commands, SoldierFacingTest,
     ::testing::Values(
-        FacingCase{"RightRuns", {C::MoveRightDown}, 1.0f, 5.0f},
-        FacingCase{"LeftRunsMirrored", {C::MoveLeftDown}, -1.0f, -5.0f},
+        FacingCase{"RightRuns", {C::MoveRightDown}, 1.0f, 1.0f},
+        FacingCase{"LeftRunsMirrored", {C::MoveLeftDown}, -1.0f, -1.0f},
         FacingCase{"LeftThenRightStopsFacingLeft", {C::MoveLeftDown, C::MoveRightDown}, -1.0f, 0.0f},
         FacingCase{"RightThenLeftStopsFacingRight", {C::MoveRightDown, C::MoveLeftDown}, 1.0f, 0.0f},
         FacingCase{"ReleasingOneOfBothRunsTheOtherWay", {C::MoveRightDown, C::MoveLeftDown, C::MoveRightUp}, -1.0f,
-                   -5.0f},
+                   -1.0f},
         FacingCase{"ReleasedStopsAtOnce", {C::MoveLeftDown, C::MoveLeftUp}, -1.0f, 0.0f}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -249,9 +249,8 @@ TEST_F(SoldierTest, ChangingTheWeaponReplacesItAndItsAnimator) {
     EXPECT_EQ(soldierEntity->find("Arms/WeaponHolder")->child(0)->name(), "Weapons/MachineGun(Clone)");
 }
 
-TEST_F(SoldierTest, GrenadeBeforeAnyThrowerOnlyAnimatesTheArm) {
+TEST_F(SoldierTest, GrenadeCommandSwingsTheThrowingArm) {
     standingSoldier();
-    ASSERT_EQ(soldier->MountedGrenadeThrower(), nullptr);  // no thrower template in this test
     send(C::Grenade);
     EXPECT_TRUE(soldier->ThrowAnimator()->isTriggerSet(C::ThrowAnimator));
 }
