@@ -264,6 +264,19 @@ TEST_F(RenderTest, PointLightAddsMostAtItsCentreAndNothingBeyondItsRadius) {
     EXPECT_TRUE(near(outside, {64, 64, 64}, 2)) << outside;
 }
 
+TEST_F(RenderTest, PointLightWithASoftEdgeFadesEvenWhenItsInnerRadiusReachesTheOuter) {
+    square("Grey", {0, 0}, {0.25f, 0.25f, 0.25f, 1}, {10, 10});
+    auto* light = runtime->createEntity("Light")->addComponent<PointLight2D>();
+    light->color = {1, 0, 0, 1};
+    light->innerRadius = light->outerRadius = 2.0f;
+    light->softEdge = 0.5f;
+    draw();
+    const Rgb inside = at(640 + 32, 360), rim = at(640 + 110, 360);
+    EXPECT_TRUE(near(inside, {255, 64, 64}, 4)) << inside;
+    EXPECT_GT(rim.r, 64);
+    EXPECT_LT(rim.r, 160) << "the last quarter of the radius fades toward the edge";
+}
+
 TEST_F(RenderTest, TilemapDrawsItsRowsTopFirst) {
     writeTwoColourAtlas();
     auto* map = runtime->createEntity("Map")->addComponent<TilemapRenderer>();
