@@ -24,6 +24,7 @@ class StageSoundToSoundManager : public IStageSoundSink {
 public:
     void PlaySfx(EnumSound sound) override { SoundManager::PlaySfx(sound); }
     void PlayBgm(EnumSound sound, bool isLoop) override { SoundManager::PlayBgm(sound, isLoop); }
+    void Play3DSfx(EnumSound sound, engine::Entity* target) override { SoundManager::Play3DSfx(sound, target); }
 };
 StageSoundToSoundManager stageSink;
 

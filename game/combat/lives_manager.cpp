@@ -4,7 +4,7 @@
 #include "game/armory/armory_database_manager.h"
 #include "game/combat/health_feedback.h"
 #include "game/combat/health_manager.h"
-#include "game/combat/mission_hooks.h"
+#include "game/stage/game_over_manager.h"
 #include "game/combat/respawn_point_manager.h"
 #include "game/persistence/player_data_manager.h"
 #include "game/stage/powerup_manager.h"
@@ -73,7 +73,7 @@ void LivesManager::DeductLife(const std::string& id) {
         RespawnPointManager::RespawnPlayer(id);
     } else {
         RespawnPointManager::DeathPlayer(id);
-        MissionHooks::MissionFail();
+        GameOverManager::MissionFail();
     }
 }
 

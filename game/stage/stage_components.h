@@ -1,5 +1,7 @@
 #pragma once
 
-// Makes the stage-reward components known to scene data: GoldComponent, PowerupComponent,
-// PowerupEquipComponent, PowerupStorageComponent and StageStarComponent.
+// Makes the stage components known to scene data: the end screen (GameOverComponent with the
+// title letters MissionSuccessComponent and MissionFailComponent), the goal
+// (MissionSuccessColliderComponent), GoldComponent, PowerupComponent, PowerupEquipComponent,
+// PowerupStorageComponent and StageStarComponent.
 void RegisterStageComponents();

@@ -34,3 +34,11 @@ void StageSound::PlayBgm(EnumSound sound, bool isLoop) {
     }
     engine::Log::info("Play music " + describe(sound) + (isLoop ? " looped" : " once"));
 }
+
+void StageSound::Play3DSfx(EnumSound sound, engine::Entity* target) {
+    if (sink) {
+        sink->Play3DSfx(sound, target);
+        return;
+    }
+    engine::Log::info("Play " + describe(sound) + " positionally");
+}

@@ -1,6 +1,10 @@
 #pragma once
 #include "game/app/enum_sound.h"
 
+namespace engine {
+class Entity;
+}
+
 // Where the stage screens send the sounds they play. The game's sound player plugs itself in
 // with SetSink; until one is set, each request is written to the log.
 class IStageSoundSink {
@@ -8,6 +12,8 @@ public:
     virtual ~IStageSoundSink() = default;
     virtual void PlaySfx(EnumSound sound) = 0;
     virtual void PlayBgm(EnumSound sound, bool isLoop) = 0;
+    // Heard from the target's position; a sink without positional sound plays it plainly.
+    virtual void Play3DSfx(EnumSound sound, engine::Entity* /*target*/) { PlaySfx(sound); }
 };
 
 class StageSound {
@@ -18,4 +24,5 @@ public:
 
     static void PlaySfx(EnumSound sound);
     static void PlayBgm(EnumSound sound, bool isLoop);
+    static void Play3DSfx(EnumSound sound, engine::Entity* target);
 };

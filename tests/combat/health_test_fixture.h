@@ -25,7 +25,7 @@
 #include "game/combat/health_feedback.h"
 #include "game/combat/health_manager.h"
 #include "game/combat/lives_manager.h"
-#include "game/combat/mission_hooks.h"
+#include "game/stage/game_over_manager.h"
 #include "game/combat/respawn_point_component.h"
 #include "game/combat/respawn_point_manager.h"
 #include "game/persistence/player_data_manager.h"
@@ -153,7 +153,7 @@ protected:
         HealthManager::Reset();
         LivesManager::Reset();
         RespawnPointManager::Reset();
-        MissionHooks::Reset();
+        GameOverManager::Reset();
         HealthFeedback::SetSink(&feedback);
         StageSound::SetSink(&feedback);
         runtime = std::make_unique<engine::Runtime>();
@@ -163,7 +163,7 @@ protected:
         runtime.reset();
         HealthFeedback::SetSink(nullptr);
         StageSound::SetSink(nullptr);
-        MissionHooks::Reset();
+        GameOverManager::Reset();
         HealthManager::Reset();
         LivesManager::Reset();
         RespawnPointManager::Reset();

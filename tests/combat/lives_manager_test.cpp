@@ -10,6 +10,14 @@
 
 namespace {
 
+// Counts the failures the end screen is shown.
+class FakeEndScreen : public engine::Component, public IGameOverComponent {
+public:
+    void MissionFail() override { ++failures; }
+    void MissionSuccess() override {}
+    int failures = 0;
+};
+
 class LivesManagerTest : public HealthTest {
 protected:
     LivesComponent* addLivesDisplay() {
@@ -105,8 +113,9 @@ TEST_F(LivesManagerTest, LosingTheLastLifeFailsTheMissionOnceAndARevivalStartsAg
     GameManager::SetCurrentWorld(1);
     GameManager::SetCurrentStage(2);
     PlayerDataManager::SetValue(EnumPlayerDetails::LivesCount, "1");
-    int failures = 0;
-    MissionHooks::SetOnMissionFail([&] { ++failures; });
+    auto* endScreen = runtime->createEntity("End Screen")->addComponent<FakeEndScreen>();
+    GameOverManager::SetGameOverComponent(endScreen);
+    const int& failures = endScreen->failures;
     addLivesDisplay();
     FakePlayerComponent* player = addPlayer();
     addRespawnPoint({{0, 0}, {6, 1}});
@@ -126,9 +135,10 @@ TEST_F(LivesManagerTest, LosingTheLastLifeFailsTheMissionOnceAndARevivalStartsAg
     HealthManager::DeductHealth(ConstantsManager::LocalPlayerId);
     EXPECT_EQ(LivesManager::GetLife(), 0);
     EXPECT_EQ(failures, 1);
-    EXPECT_EQ(feedback.events, (std::vector<std::string>{"sfx SfxBloodSplat"}));
+    EXPECT_EQ(feedback.events, (std::vector<std::string>{"sfx SfxBloodSplat", "music BgmLose once"}));
 
     HealthManager::AddHealth();
+    GameManager::SetEnumGameState(EnumGameState::Playing);
     LivesManager::Revive(ConstantsManager::LocalPlayerId);
     EXPECT_EQ(LivesManager::GetLife(), 1);
     EXPECT_EQ(livesText->text, "1");
