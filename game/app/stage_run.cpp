@@ -7,11 +7,10 @@
 #include "engine/platform/log.h"
 #include "engine/scene/scene_manager.h"
 #include "game/app/constants_manager.h"
-#include "game/app/enum_game_state.h"
 #include "game/app/game_manager.h"
 #include "game/app/run_summary.h"
+#include "game/app/transition_manager.h"
 #include "game/player/input_recording.h"
-#include "game/player/player_manager.h"
 
 namespace {
 std::optional<InputRecordingModel>& replaySlot() {
@@ -57,13 +56,10 @@ void StartStageRun(engine::Application& app, const GameCommandLine& options) {
     if (DirectStart(options)) {
         GameManager::SetCurrentWorld(options.world);
         GameManager::SetCurrentStage(options.stage);
-        runtime.scenes().addLoadedListener([&runtime, started = false](const std::string& name) mutable {
+        runtime.scenes().addLoadedListener([started = false](const std::string& name) mutable {
             if (started || name != ConstantsManager::TitleScene) return;
             started = true;
-            // What loading a stage does before the scene comes in.
-            PlayerManager::ClearPlayerComponents();
-            GameManager::SetEnumGameState(EnumGameState::Playing);
-            runtime.scenes().loadSceneAsync(ConstantsManager::GameScene);
+            TransitionManager::LoadWorldStage();
         });
     }
     if (!options.record.empty()) {

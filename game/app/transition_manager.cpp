@@ -1,0 +1,86 @@
+#include "game/app/transition_manager.h"
+
+#include <functional>
+#include <memory>
+
+#include "engine/core/routine.h"
+#include "engine/core/routine_runner.h"
+#include "engine/core/runtime.h"
+#include "engine/platform/log.h"
+#include "engine/scene/scene_manager.h"
+#include "game/app/constants_manager.h"
+#include "game/app/game_manager.h"
+#include "game/app/loading_manager.h"
+#include "game/app/sound_manager.h"
+#include "game/online/ads_manager.h"
+#include "game/player/player_manager.h"
+#include "game/stage/level_reward_manager.h"
+
+namespace {
+
+struct State {
+    engine::RoutineHandle routine;
+    std::string sceneName;
+};
+State& state() {
+    static State s;
+    return s;
+}
+
+engine::Routine LoadScene(std::string sceneName) {
+    // Asking makes the advertising service start loading any kind of advert it has not
+    // prepared yet; the answers themselves do not matter here.
+    (void)AdsManager::IsRewardedVideoAdsAvailable();
+    (void)AdsManager::IsInterstitialAdsAvailable();
+    SoundManager::StopBgm();
+    LoadingManager::ShowLoadingScreen();
+    const std::string previousScene = engine::Runtime::current().scenes().currentSceneName();
+    std::shared_ptr<engine::SceneLoad> load = engine::Runtime::current().scenes().loadSceneAsync(sceneName);
+    while (!load->done) co_await engine::NextFrame{};
+    LoadingManager::ClearLoading();
+    if (load->failed) {
+        engine::Log::error("Scene " + sceneName + " could not be loaded (" + load->error + "); staying in " +
+                           (previousScene.empty() ? std::string("the current scene") : previousScene));
+    }
+    state().sceneName.clear();
+}
+
+bool Transition(const char* sceneName, const std::function<void()>& prepare) {
+    if (TransitionManager::IsLoading()) {
+        engine::Log::warning(std::string("Scene change to ") + sceneName + " ignored: " + state().sceneName +
+                             " is still loading");
+        return false;
+    }
+    if (prepare) prepare();
+    state().sceneName = sceneName;
+    state().routine = engine::startGlobalRoutine(LoadScene(sceneName));
+    return true;
+}
+
+// What loading a campaign stage or the tutorial does before the scene comes in.
+void PrepareStage() {
+    PlayerManager::ClearPlayerComponents();
+    GameManager::SetEnumGameState(EnumGameState::Playing);
+    LevelRewardManager::ResetRewards();
+}
+
+}  // namespace
+
+bool TransitionManager::LoadTitle() { return Transition(ConstantsManager::TitleScene, nullptr); }
+
+bool TransitionManager::LoadMenu() { return Transition(ConstantsManager::MenuScene, nullptr); }
+
+bool TransitionManager::LoadWorldStage() { return Transition(ConstantsManager::GameScene, PrepareStage); }
+
+bool TransitionManager::LoadTutorial() { return Transition(ConstantsManager::TutorialScene, PrepareStage); }
+
+bool TransitionManager::LoadMultiplayer() {
+    return Transition(ConstantsManager::MultiplayerScene, [] { LevelRewardManager::ResetRewards(); });
+}
+
+bool TransitionManager::IsLoading() { return state().routine.running(); }
+
+const std::string& TransitionManager::LoadingSceneName() {
+    static const std::string none;
+    return IsLoading() ? state().sceneName : none;
+}
