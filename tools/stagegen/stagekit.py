@@ -1,0 +1,372 @@
+"""Shared layout kit of the stage layout tools (w1s1.py, w1s2.py, ...).
+
+A layout script builds a `Stage`: ground heights per column, stone blocks, one-way platforms,
+bridges, ladders, decoration and placed objects, all in world units (x to the right from the
+stage's left edge, y up from its bottom; one unit is one 16-pixel tile). `Stage.write` turns it
+into a Tiled map that the game reads; `Stage.check_route` refuses a layout that the soldier
+cannot run through from start to goal.
+"""
+import json
+import math
+
+PX = 16
+
+# The soldier (assets/templates/Player/Soldier.json, scene gravity 20): a jump leaves the
+# ground at 12 units/s and runs at 5.5 units/s, so it rises 3.6 units and, back at the
+# height it left, has flown 6.6 units.
+RUN_SPEED = 5.5
+JUMP_SPEED = 12.0
+GRAVITY = 20.0
+SOLDIER_HALF_WIDTH = 0.35
+# What the layouts allow on the main route, with room for a late take-off.
+MAX_STEP_UP = 3          # a wall the soldier jumps onto from standing next to it
+MAX_GAP = 6              # a gap between equal heights, jumped from a run
+MAX_GAP_RISING = 4       # a gap onto ground up to MAX_STEP_UP - 1 higher
+# A spring throws the soldier up at 19 units/s: 9 units above the pad.
+SPRING_RISE = 9
+
+# ---- tilesets: local ids follow the packed world1 atlas grid (3 columns, 1 px margin and
+# spacing; 16 x 16 tiles by name, then the 16 x 8 ones; the wall tiles only draw), so Tiled shows the right pictures when
+# the built atlas sits beside the map.
+WORLD1 = [
+    ("tile/w1/ground_bottom", "solid"), ("tile/w1/ground_bottom_left", "solid"), ("tile/w1/ground_bottom_right", "solid"),
+    ("tile/w1/ground_fill", "solid"), ("tile/w1/ground_left", "solid"), ("tile/w1/ground_right", "solid"),
+    ("tile/w1/ground_top", "solid"), ("tile/w1/ground_top_left", "solid"), ("tile/w1/ground_top_right", "solid"),
+    ("tile/w1/spikes", "killer"), ("tile/w1/stone", "solid"), ("tile/w1/stone_slit", None),
+    ("tile/w1/stone_top", "solid"), ("tile/w1/stone_wall", None), ("tile/w1/bridge", "oneway"),
+    ("tile/w1/platform_left", "oneway"), ("tile/w1/platform_mid", "oneway"), ("tile/w1/platform_right", "oneway"),
+]
+WORLD1_IMAGE = ("../art/world1.png", 69, 78, 4)
+PROPS = [("prop/ladder", "ladder"), ("prop/ladder_top", "ladder")]
+PROPS_IMAGE = ("../art/props.png", 118, 130, 6)
+
+
+def _tileset(name, atlas, first, tiles, image):
+    path, iw, ih, columns = image
+    entries = []
+    for i, (sprite, flag) in enumerate(tiles):
+        props = [{"name": "sprite", "type": "string", "value": sprite}]
+        if flag:
+            props.append({"name": flag, "type": "bool", "value": True})
+        entries.append({"id": i, "properties": props})
+    return {
+        "columns": columns, "firstgid": first, "image": path, "imageheight": ih, "imagewidth": iw,
+        "margin": 1, "name": name, "spacing": 1, "tilecount": len(tiles), "tileheight": PX, "tilewidth": PX,
+        "properties": [{"name": "atlas", "type": "string", "value": atlas}],
+        "tiles": entries,
+    }
+
+
+class Stage:
+    def __init__(self, width, height=24, base=4, title="", capstones=False):
+        self.W, self.H = width, height
+        self.title = title
+        self.capstones = capstones     # stone with open sky above wears a mossy capstone
+        self.ground = [base] * width   # ground height per column, 0 = a pit
+        self.stone = set()             # (x, y) cells of stone
+        self.platforms = []            # (x0, x1, top): one-way ledges
+        self.bridges = []              # (x0, x1, top)
+        self.ladders = []              # (x, bottom, top)
+        self.spike_tiles = []          # (x, y) killer tiles
+        self.decor = {}                # (x, y) -> sprite of the decoration layer
+        self.backdrop = [
+            ("Sky", 0.0, [("gradient", "bool", True), ("scale", "float", 1.6), ("sprite", "string", "background_w1:bg/w1/sky")]),
+            ("Mountains", 0.1, [("bottom", "float", 3.0), ("sprite", "string", "background_w1:bg/w1/mountains")]),
+            ("Hills", 0.3, [("bottom", "float", 2.0), ("sprite", "string", "background_w1:bg/w1/hills")]),
+            ("Trees", 0.55, [("bottom", "float", 1.5), ("sprite", "string", "background_w1:bg/w1/trees")]),
+        ]
+        self.layers = {name: [] for name in ("Markers", "Mechanisms", "Props", "Pickups", "Prisoners", "Enemies")}
+        self._next_id = 1
+        tiles = WORLD1
+        self.gid = {name: i + 1 for i, (name, _) in enumerate(tiles)}
+        self.ladder_first = len(tiles) + 1
+        self.gid.update({name: self.ladder_first + i for i, (name, _) in enumerate(PROPS)})
+
+    # ---- terrain
+    def set_ground(self, x0, x1, h):
+        for x in range(x0, x1):
+            self.ground[x] = h
+
+    def pit(self, x0, x1):
+        """A gap in the ground with a kill zone below it."""
+        self.set_ground(x0, x1, 0)
+
+    def stone_block(self, x0, x1, y0, y1):
+        for x in range(x0, x1):
+            for y in range(y0, y1):
+                self.stone.add((x, y))
+
+    def platform(self, x0, x1, top):
+        self.platforms.append((x0, x1, top))
+
+    def bridge(self, x0, x1, top):
+        self.bridges.append((x0, x1, top))
+
+    def ladder(self, x, bottom, top):
+        self.ladders.append((x, bottom, top))
+
+    def spike_trench(self, x0, x1, floor=1):
+        """A sunken run of killer tiles: the ground drops to `floor` and spikes line it."""
+        self.set_ground(x0, x1, floor)
+        self.spike_tiles += [(x, floor) for x in range(x0, x1)]
+
+    def decorate(self, x0, x1, y0, y1, sprite):
+        for x in range(x0, x1):
+            for y in range(y0, y1):
+                self.decor[(x, y)] = sprite
+
+    def surface(self, x):
+        """The y a thing placed at column x stands on (ground or stone, not ledges)."""
+        x = int(x)
+        return max(self.ground[x], max((yy + 1 for (sx, yy) in self.stone if sx == x), default=0))
+
+    def floor_at(self, x):
+        """The highest standing height of column x: ground, stone, a ledge or a bridge."""
+        x = int(x)
+        tops = [self.surface(x)] + [top for (x0, x1, top) in self.platforms + self.bridges if x0 <= x < x1]
+        return max(tops)
+
+    # ---- objects
+    def obj(self, layer, cls, x, y, name="", props=None, w=0.0, h=0.0):
+        oid = self._next_id
+        self._next_id += 1
+        o = {"id": oid, "name": name, "type": cls, "rotation": 0, "visible": True}
+        if w and h:
+            # A rectangle standing on (x, y): Tiled keeps its top-left corner.
+            o.update({"x": (x - w / 2) * PX, "y": (self.H - y - h) * PX, "width": w * PX, "height": h * PX})
+        else:
+            o.update({"x": x * PX, "y": (self.H - y) * PX, "width": 0, "height": 0, "point": True})
+        if props:
+            o["properties"] = [{"name": k, "type": t, "value": v} for (k, t, v) in props]
+        self.layers[layer].append(o)
+        return o
+
+    def start(self, x):
+        self.obj("Markers", "Start", x, self.surface(x))
+        self.obj("Markers", "WarpLight", x, self.surface(x) + 0.5)
+        self.obj("Markers", "RespawnPoint", x, self.surface(x))
+
+    def checkpoint(self, x, index, y=None):
+        self.obj("Markers", "Checkpoint", x, self.surface(x) if y is None else y, props=[("respawnIndex", "int", index)])
+
+    def goal(self, x):
+        self.obj("Markers", "Goal", x, self.surface(x))
+
+    def spring(self, x, y=None):
+        self.obj("Mechanisms", "Spring", x, self.surface(x) if y is None else y)
+
+    def kill_zones(self):
+        """A kill zone under every pit of the ground."""
+        x = 0
+        while x < self.W:
+            if self.ground[x] == 0:
+                end = x
+                while end < self.W and self.ground[end] == 0:
+                    end += 1
+                self.obj("Mechanisms", "KillZone", (x + end) / 2, -0.5, w=end - x, h=1.5)
+                x = end
+            else:
+                x += 1
+
+    def spikes(self, x0, x1, y=None):
+        """Spikes standing on the ground, one per column."""
+        for x in range(x0, x1):
+            self.obj("Mechanisms", "Spikes", x + 0.5, self.surface(x) if y is None else y)
+
+    def prop(self, kind, x, y=None):
+        self.obj("Props", "Props/" + kind, x, self.surface(x) if y is None else y)
+
+    def pickup(self, cls, x, y=None):
+        self.obj("Pickups", cls, x, self.surface(x) if y is None else y)
+
+    def coin_arc(self, x0, x1, base, rise, count):
+        for i in range(count):
+            t = i / (count - 1)
+            x = x0 + (x1 - x0) * t
+            y = base + rise * math.sin(math.pi * t)
+            self.obj("Pickups", "Coin", round(x, 2), round(y, 2))
+
+    def prisoner(self, x, y=None):
+        self.obj("Prisoners", "Prisoner", x, self.surface(x) if y is None else y)
+
+    def enemy(self, kind, x, y=None, props=None):
+        self.obj("Enemies", "Enemies/" + kind, x, self.surface(x) if y is None else y, props=props)
+
+    def count(self, prefix):
+        return sum(1 for objs in self.layers.values() for o in objs if o["type"].startswith(prefix))
+
+    # ---- the route
+    def walk_height(self, x):
+        """The height the ground route stands on in column x: ground, stone or a bridge; 0 over a pit."""
+        x = int(x)
+        return max([self.surface(x)] + [top for (x0, x1, top) in self.bridges if x0 <= x < x1])
+
+    def hazard_columns(self):
+        """Columns the soldier must jump over on the ground route: pits, spike tiles and spikes."""
+        cols = {x for x in range(self.W) if self.floor_at(x) == 0}
+        cols |= {x for (x, y) in self.spike_tiles if self.floor_at(x) <= y + 1}
+        cols |= {int(o["x"] / PX) for o in self.layers["Mechanisms"] if o["type"] == "Spikes"}
+        return cols
+
+    def check_route(self, start_x, goal_x):
+        """Walks from start to goal along the ground and fails on a gap or a wall the
+        soldier cannot pass by running and jumping, unless a ladder or a spring right before a
+        wall lifts it. Returns what the route meets, for the route notes:
+        ("jump", first hazard column, first column beyond, rise), ("ladder", x, bottom, top),
+        ("spring", x, from height, to height)."""
+        problems, notes = [], []
+        springs = [int(o["x"] / PX) for o in self.layers["Mechanisms"] if o["type"] == "Spring"]
+        hazards = self.hazard_columns()
+        # The route keeps to the ground and crosses pits on ledges; other ledges are side ways.
+        floor = lambda x: self.walk_height(x) or self.floor_at(x)
+        x = int(start_x)
+        while x < int(goal_x):
+            here = floor(x)
+            if x + 1 in hazards:
+                end = x + 1
+                while end in hazards:
+                    end += 1
+                width, rise = end - (x + 1), floor(end) - here
+                limit = MAX_GAP if rise <= 0 else MAX_GAP_RISING
+                if width > limit or rise > MAX_STEP_UP - 1:
+                    problems.append("gap at x %d..%d: %d wide, rising %d" % (x + 1, end, width, rise))
+                notes.append(("jump", x + 1, end, rise))
+                x = end
+                continue
+            step = floor(x + 1) - here
+            if step > MAX_STEP_UP:
+                ladder = [l for l in self.ladders if x - 3 <= l[0] <= x + 1 and l[1] <= here and l[2] >= floor(x + 1)]
+                spring = [sx for sx in springs if x - 5 <= sx <= x - 2 and SPRING_RISE - 1 >= step]
+                if ladder:
+                    notes.append(("ladder",) + ladder[0])
+                elif spring:
+                    notes.append(("spring", spring[0], here, floor(x + 1)))
+                else:
+                    problems.append("wall at x %d: %d high with no ladder or spring before it" % (x + 1, step))
+            x += 1
+        if problems:
+            raise SystemExit("route blocked:\n  " + "\n  ".join(problems))
+        return notes
+
+    # ---- the map
+    def _terrain_cells(self):
+        W, H = self.W, self.H
+        solid = [[None] * W for _ in range(H)]  # [y][x], y up
+        for x in range(W):
+            for y in range(self.ground[x]):
+                solid[y][x] = "ground"
+        for (x, y) in self.stone:
+            solid[y][x] = "stone"
+        cells = [[0] * W for _ in range(H)]
+
+        def is_ground(x, y):
+            if x < 0 or x >= W or y < 0:
+                return True
+            return y < H and solid[y][x] is not None
+
+        for y in range(H):
+            for x in range(W):
+                kind = solid[y][x]
+                if kind == "stone":
+                    name = "stone"
+                    if self.capstones and not is_ground(x, y + 1):
+                        name = "stone_top"
+                    cells[y][x] = self.gid["tile/w1/" + name]
+                elif kind == "ground":
+                    up, down = is_ground(x, y + 1), is_ground(x, y - 1)
+                    left, right = is_ground(x - 1, y), is_ground(x + 1, y)
+                    if not up:
+                        name = "ground_top_left" if not left else "ground_top_right" if not right else "ground_top"
+                    elif not down:
+                        name = "ground_bottom_left" if not left else "ground_bottom_right" if not right else "ground_bottom"
+                    elif not left:
+                        name = "ground_left"
+                    elif not right:
+                        name = "ground_right"
+                    else:
+                        name = "ground_fill"
+                    cells[y][x] = self.gid["tile/w1/" + name]
+        for (x0, x1, top) in self.platforms:
+            for x in range(x0, x1):
+                name = "platform_left" if x == x0 else "platform_right" if x == x1 - 1 else "platform_mid"
+                cells[top - 1][x] = self.gid["tile/w1/" + name]
+        for (x0, x1, top) in self.bridges:
+            for x in range(x0, x1):
+                cells[top - 1][x] = self.gid["tile/w1/bridge"]
+        for (x, y) in self.spike_tiles:
+            cells[y][x] = self.gid["tile/w1/spikes"]
+        return cells
+
+    def _ladder_cells(self):
+        cells = [[0] * self.W for _ in range(self.H)]
+        for (x, bottom, top) in self.ladders:
+            for y in range(bottom, top):
+                cells[y][x] = self.gid["prop/ladder"]
+        return cells
+
+    def _decor_cells(self):
+        cells = [[0] * self.W for _ in range(self.H)]
+        for (x, y), sprite in self.decor.items():
+            cells[y][x] = self.gid[sprite]
+        return cells
+
+    def _data_of(self, cells):
+        # Tiled stores rows from the top.
+        return [cells[y][x] for y in range(self.H - 1, -1, -1) for x in range(self.W)]
+
+    def map(self):
+        lid = [0]
+
+        def next_lid():
+            lid[0] += 1
+            return lid[0]
+
+        def tile_layer(name, cells, props=None):
+            layer = {"data": self._data_of(cells), "height": self.H, "id": next_lid(), "name": name, "opacity": 1,
+                     "type": "tilelayer", "visible": True, "width": self.W, "x": 0, "y": 0}
+            if props:
+                layer["properties"] = [{"name": k, "type": t, "value": v} for (k, t, v) in props]
+            return layer
+
+        layers = []
+        for (name, parallaxx, props) in self.backdrop:
+            layers.append({"id": next_lid(), "image": "", "name": name, "opacity": 1, "parallaxx": parallaxx,
+                           "repeatx": True, "type": "imagelayer", "visible": True, "x": 0, "y": 0,
+                           "properties": [{"name": k, "type": t, "value": v} for (k, t, v) in props]})
+        if self.decor:
+            layers.append(tile_layer("Walls", self._decor_cells(), [("collide", "bool", False)]))
+        layers.append(tile_layer("Ladders", self._ladder_cells()))
+        layers.append(tile_layer("Terrain", self._terrain_cells()))
+        for name, objects in self.layers.items():
+            if objects:
+                layers.append({"draworder": "topdown", "id": next_lid(), "name": name, "objects": objects,
+                               "opacity": 1, "type": "objectgroup", "visible": True, "x": 0, "y": 0})
+        tiles = WORLD1
+        return {
+            "compressionlevel": -1, "height": self.H, "infinite": False, "layers": layers,
+            "nextlayerid": len(layers) + 1, "nextobjectid": self._next_id, "orientation": "orthogonal",
+            "renderorder": "right-down", "tiledversion": "1.10.2", "tileheight": PX, "tilewidth": PX,
+            "type": "map", "version": "1.10", "width": self.W,
+            "properties": [{"name": "title", "type": "string", "value": self.title}],
+            "tilesets": [
+                _tileset("world1", "world1", 1, WORLD1, WORLD1_IMAGE),
+                _tileset("ladders", "props", self.ladder_first, PROPS, PROPS_IMAGE),
+            ],
+        }
+
+    def write(self, path):
+        stage = self.map()
+        # Tile data one map row per line, so changes to the map read well in a diff.
+        rows_by_key = {}
+        for layer in stage["layers"]:
+            if layer["type"] == "tilelayer":
+                key = "__rows_%d__" % layer["id"]
+                data = layer["data"]
+                rows_by_key[key] = "[\n" + ",\n".join(
+                    "  " + ",".join(str(v) for v in data[r * self.W:(r + 1) * self.W]) for r in range(self.H)) + "]"
+                layer["data"] = key
+        text = json.dumps(stage, indent=1)
+        for key, rows in rows_by_key.items():
+            text = text.replace('"%s"' % key, rows)
+        with open(path, "w") as f:
+            f.write(text + "\n")
