@@ -56,6 +56,7 @@ public:
     static constexpr const char* IsLadderedAnimator = "IsLaddered";
     static constexpr const char* IdleAnimator = "Idle";
     static constexpr const char* AttackAnimator = "Attack";
+    static constexpr const char* FireAnimator = "Fire";
     static constexpr const char* ActivateAnimator = "Activate";
     static constexpr const char* JumpAnimator = "Jump";
     static constexpr const char* DestroyAnimator = "Destroy";

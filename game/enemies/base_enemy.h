@@ -34,7 +34,8 @@ public:
     float attackDelay = 1.0f;
 
     // Full health again, and able to die again (pools call it before reusing a dead enemy).
-    void Reset();
+    // Kinds with more state of their own per life extend it.
+    virtual void Reset();
     // Starts the attack cycle at once, as if the player had been detected. Keeps _playerId.
     void ForceAttack();
     // One hit: the blood splat, the damage taken, then the death check.

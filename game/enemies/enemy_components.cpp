@@ -2,6 +2,12 @@
 
 #include "engine/scene/component_registry.h"
 #include "game/enemies/destroy_by_bullet_component.h"
+#include "game/enemies/enemy10_component.h"
+#include "game/enemies/enemy1_component.h"
+#include "game/enemies/enemy2_component.h"
+#include "game/enemies/enemy4_component.h"
+#include "game/enemies/enemy5_component.h"
+#include "game/enemies/enemy8_component.h"
 #include "game/enemies/enemy_damager_component.h"
 #include "game/enemies/missile_bomb_component.h"
 #include "game/enemies/player_detector.h"
@@ -13,4 +19,10 @@ void RegisterEnemyComponents() {
     engine::ComponentRegistry::add<DestroyByBulletComponent>("DestroyByBulletComponent");
     engine::ComponentRegistry::add<MissileBombComponent>("MissileBombComponent");
     engine::ComponentRegistry::add<TrainingDummyComponent>("TrainingDummyComponent");
+    engine::ComponentRegistry::add<Enemy1Component>("Enemy1Component");
+    engine::ComponentRegistry::add<Enemy2Component>("Enemy2Component");
+    engine::ComponentRegistry::add<Enemy4Component>("Enemy4Component");
+    engine::ComponentRegistry::add<Enemy5Component>("Enemy5Component");
+    engine::ComponentRegistry::add<Enemy8Component>("Enemy8Component");
+    engine::ComponentRegistry::add<Enemy10Component>("Enemy10Component");
 }
