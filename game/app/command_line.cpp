@@ -14,6 +14,9 @@ void AddRunOptions(CLI::App& cli, GameCommandLine& options) {
     cli.add_option("--stage", options.stage, "Start straight in this stage (with --world)")->check(CLI::PositiveNumber);
     cli.add_option("--record", options.record, "Record the commands of the run into this file");
     cli.add_option("--replay", options.replay, "Replay a recorded run instead of reading the devices");
+    cli.add_flag("--autoplay", options.autoplay,
+                 "The autopilot plays the stage (1-1 unless --world/--stage) and the run ends when the end screen "
+                 "has stored its results");
     cli.add_flag("--summary", options.summary, "Print a JSON summary of the run as the last output line");
     cli.add_flag("--debug", options.debug, "Debug build behaviour (debug panel, test advert units)");
 }

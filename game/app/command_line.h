@@ -14,6 +14,7 @@ struct GameCommandLine {
     std::string record;      // file to record the commands of the run into
     std::string replay;      // recording whose commands replace the devices
     bool summary = false;    // print a JSON summary of the run as the last line on standard output
+    bool autoplay = false;   // the autopilot plays the stage; the run ends with the stage
 };
 
 void AddRunOptions(CLI::App& cli, GameCommandLine& options);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <nlohmann/json.hpp>
 
 #include "engine/app/application.h"
@@ -11,7 +12,11 @@
 #include "engine/time/time.h"
 #include "game/app/constants_manager.h"
 #include "game/app/game_manager.h"
+#include "game/combat/lives_manager.h"
 #include "game/player/player_manager.h"
+#include "game/stage/game_over_manager.h"
+#include "game/stage/gold_manager.h"
+#include "game/stage/level_reward_manager.h"
 
 namespace {
 class Fnv1a {
@@ -52,7 +57,30 @@ std::size_t CountAndHash(const engine::Runtime& runtime, Fnv1a& hash) {
 }
 
 double Rounded(float v) { return static_cast<double>(Milli(v)) / 1000.0; }
+
+std::optional<int>& goldBeforeStage() {
+    static std::optional<int> gold;
+    return gold;
+}
+
+const char* GameStateName(EnumGameState state) {
+    switch (state) {
+        case EnumGameState::MainMenu: return "MainMenu";
+        case EnumGameState::Playing: return "Playing";
+        case EnumGameState::GameOver: return "GameOver";
+        case EnumGameState::Multiplayer: return "Multiplayer";
+    }
+    return "Unknown";
+}
 }  // namespace
+
+void NoteGoldBeforeStage(int gold) { goldBeforeStage() = gold; }
+
+std::string StageResultName() {
+    if (!goldBeforeStage() || GameManager::GetEnumGameState() != EnumGameState::GameOver) return "none";
+    // The last life is gone only on a loss; a win leaves at least one.
+    return LivesManager::HasLife() ? "success" : "fail";
+}
 
 std::uint64_t WorldHash(const engine::Runtime& runtime) {
     Fnv1a hash;
@@ -74,6 +102,25 @@ std::string RunSummaryJson(engine::Application& app) {
     summary["frames"] = app.framesRun();
     summary["fixedSteps"] = engine::Time::fixedStepCount();
     summary["gameSeconds"] = std::round(engine::Time::time() * 1000.0) / 1000.0;
+    summary["state"] = GameStateName(GameManager::GetEnumGameState());
+    const std::string result = StageResultName();
+    summary["result"] = result;
+    summary["resultsStored"] = GameOverManager::IsResultsStored();
+    summary["stars"] = result == "success" ? LevelRewardManager::GetStageStars() : 0;
+    summary["kills"] = LevelRewardManager::GetEnemyCount();
+    summary["rescues"] = LevelRewardManager::GetPrisonerCount();
+    summary["coins"] = LevelRewardManager::GetGoldCount();
+    if (goldBeforeStage()) {
+        summary["goldBefore"] = *goldBeforeStage();
+    } else {
+        summary["goldBefore"] = nullptr;
+    }
+    try {
+        summary["goldAfter"] = GoldManager::GetGold();
+    } catch (const std::exception&) {
+        summary["goldAfter"] = nullptr;  // no readable save
+    }
+    summary["lives"] = LivesManager::GetLife();
     if (PlayerManager::IsRegistered(ConstantsManager::LocalPlayerId)) {
         const engine::Vec2 p = PlayerManager::GetPlayerTransform(ConstantsManager::LocalPlayerId)->position();
         summary["player"] = {{"x", Rounded(p.x)}, {"y", Rounded(p.y)}};

@@ -2,15 +2,22 @@
 
 #include <iostream>
 #include <optional>
+#include <string>
 
 #include "engine/app/application.h"
 #include "engine/platform/log.h"
 #include "engine/scene/scene_manager.h"
+#include "engine/time/time.h"
 #include "game/app/constants_manager.h"
 #include "game/app/game_manager.h"
 #include "game/app/run_summary.h"
 #include "game/app/transition_manager.h"
+#include "game/player/autopilot_manager.h"
 #include "game/player/input_recording.h"
+#include "game/stage/game_over_manager.h"
+#include "game/persistence/player_data_manager.h"
+#include "game/stage/gold_manager.h"
+#include "game/stage/level_reward_manager.h"
 
 namespace {
 std::optional<InputRecordingModel>& replaySlot() {
@@ -18,12 +25,60 @@ std::optional<InputRecordingModel>& replaySlot() {
     return replay;
 }
 
-bool DirectStart(const GameCommandLine& options) { return options.world > 0 || options.stage > 0; }
+bool DirectStart(const GameCommandLine& options) {
+    return options.world > 0 || options.stage > 0 || options.autoplay;
+}
+
+// What choosing the stage on the world map does before the stage loads: the gold the menu
+// counts up from, the stage's star conditions, and the end of the tutorial.
+void ChooseStage(int world, int stage) {
+    try {
+        GameManager::SetOldGold(GoldManager::GetGold());
+        LevelRewardManager::SetRewardConditionForStage(world, stage);
+    } catch (const std::exception& e) {
+        engine::Log::error("Stage " + std::to_string(world) + "-" + std::to_string(stage) +
+                           " cannot be prepared: " + e.what());
+    }
+    if (PlayerDataManager::GetBool(EnumPlayerDetails::IsTutorial)) {
+        PlayerDataManager::SetBool(EnumPlayerDetails::IsTutorial, false);
+    }
+}
+
+// Ends an autopilot run once the stage is over: the end screen has stored a win, or shows a
+// loss. The end screen's stars and gold count-up get a moment to finish first.
+class StageEndWatch : public engine::IFrameListener {
+public:
+    static constexpr double SettleSeconds = 2.5;
+
+    void onFrameEnd() override {
+        const std::string result = StageResultName();
+        const bool over = (result == "success" && GameOverManager::IsResultsStored()) || result == "fail";
+        if (!over) {
+            overSince_.reset();
+            return;
+        }
+        if (!overSince_) overSince_ = engine::Time::time();
+        if (engine::Time::time() - *overSince_ < SettleSeconds) return;
+        if (engine::Application* app = engine::Application::current()) app->requestQuit();
+    }
+
+private:
+    std::optional<double> overSince_;
+};
+
+StageEndWatch& stageEndWatch() {
+    static StageEndWatch watch;
+    return watch;
+}
 }  // namespace
 
 bool PrepareStageRun(GameCommandLine& options, bool seedGiven) {
     if (!options.record.empty() && !options.replay.empty()) {
         engine::Log::error("--record and --replay cannot be used together");
+        return false;
+    }
+    if (options.autoplay && !options.replay.empty()) {
+        engine::Log::error("--autoplay and --replay cannot be used together");
         return false;
     }
     if (!options.replay.empty()) {
@@ -53,12 +108,21 @@ bool PrepareStageRun(GameCommandLine& options, bool seedGiven) {
 
 void StartStageRun(engine::Application& app, const GameCommandLine& options) {
     engine::Runtime& runtime = app.runtime();
+    runtime.scenes().addLoadedListener([](const std::string& name) {
+        if (name != ConstantsManager::GameScene) return;
+        try {
+            NoteGoldBeforeStage(GoldManager::GetGold());
+        } catch (const std::exception& e) {
+            engine::Log::warning(std::string("Gold unreadable at the stage start: ") + e.what());
+        }
+    });
     if (DirectStart(options)) {
         GameManager::SetCurrentWorld(options.world);
         GameManager::SetCurrentStage(options.stage);
         runtime.scenes().addLoadedListener([started = false](const std::string& name) mutable {
             if (started || name != ConstantsManager::TitleScene) return;
             started = true;
+            ChooseStage(GameManager::GetCurrentWorld(), GameManager::GetCurrentStage());
             TransitionManager::LoadWorldStage();
         });
     }
@@ -67,6 +131,10 @@ void StartStageRun(engine::Application& app, const GameCommandLine& options) {
                                        GameManager::GetCurrentStage(), app.options().seed);
     }
     if (replaySlot()) InputRecording::StartReplay(runtime, *replaySlot());
+    if (options.autoplay) {
+        AutopilotManager::Enable(runtime, ConstantsManager::GameScene);
+        runtime.addFrameListener(&stageEndWatch());
+    }
 }
 
 bool FinishStageRun(engine::Application& app, const GameCommandLine& options) {

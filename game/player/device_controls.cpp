@@ -7,6 +7,7 @@
 #include "engine/time/time.h"
 #include "game/app/constants_manager.h"
 #include "game/persistence/prefs_manager.h"
+#include "game/player/autopilot_manager.h"
 #include "game/player/input_recording.h"
 #include "game/player/player_input_component.h"
 
@@ -205,10 +206,10 @@ void DeviceControlsComponent::onEnable() {
 void DeviceControlsComponent::onDisable() {
     if (_runtime) _runtime->removeFrameListener(this);
     _runtime = nullptr;
-    if (!InputRecording::IsReplaying()) _controls.ReleaseAll();
+    if (!InputRecording::IsReplaying() && !AutopilotManager::IsDriving()) _controls.ReleaseAll();
 }
 
 void DeviceControlsComponent::onFrameBegin() {
-    if (InputRecording::IsReplaying()) return;
+    if (InputRecording::IsReplaying() || AutopilotManager::IsDriving()) return;
     _controls.Apply(DeviceControls::ReadDevices(_bindings));
 }

@@ -1,0 +1,150 @@
+#include "game/player/autopilot_brain.h"
+
+#include <cmath>
+
+namespace {
+constexpr float kAlign = 0.12f;          // close enough to a ladder's middle to climb it
+constexpr float kEnemyForgetSeconds = 1.0f;
+constexpr float kProgressStep = 0.3f;
+}  // namespace
+
+void AutopilotBrain::Reset() { *this = AutopilotBrain{}; }
+
+DeviceControls::Held AutopilotBrain::Decide(const AutopilotView& view, double now) {
+    if (!_started) {
+        _started = true;
+        _modeSince = now;
+        _progressAt = now;
+    }
+    WatchProgress(view, now);
+    switch (_mode) {
+        case Mode::Climb: return Climb(view, now);
+        case Mode::BackOff: return BackOff(view, now);
+        case Mode::Run: break;
+    }
+    return Run(view, now);
+}
+
+void AutopilotBrain::Move(int direction, DeviceControls::Held& held) const {
+    held.moveRight = direction > 0;
+    held.moveLeft = direction < 0;
+}
+
+bool AutopilotBrain::Jump(const AutopilotView& view, double now, DeviceControls::Held& held) {
+    if (now < _jumpUntil) {
+        held.jump = true;
+        return true;
+    }
+    if (!_jumpReleased) {
+        _jumpReleased = true;  // one frame up between two jumps, or the second press is lost
+        return false;
+    }
+    if (!view.grounded) return false;
+    held.jump = true;
+    _jumpUntil = now + JumpHoldSeconds;
+    _jumpReleased = false;
+    return true;
+}
+
+void AutopilotBrain::Fire(const AutopilotView& view, double now, DeviceControls::Held& held) {
+    if (now - _lastEnemySeen > kEnemyForgetSeconds) _standingSince.reset();
+    int target = 0;
+    float distance = 0.0f;
+    if (view.enemyAhead) {
+        target = view.direction;
+        distance = *view.enemyAhead;
+    } else if (view.enemyBehind) {
+        target = -view.direction;
+        distance = *view.enemyBehind;
+    }
+    if (target == 0) return;
+    held.fire = true;
+    _lastEnemySeen = now;
+    const bool hazardNear = view.hazardDistance && *view.hazardDistance < 1.5f;
+    if (distance >= StandAndShootRange || hazardNear || !view.grounded) return;
+    if (!_standingSince) _standingSince = now;
+    if (now - *_standingSince >= StandAndShootLimit) return;  // walks on, still firing
+    if (view.facing != target) {
+        Move(target, held);  // one step that way turns the soldier
+    } else {
+        held.moveLeft = held.moveRight = false;
+    }
+}
+
+DeviceControls::Held AutopilotBrain::Run(const AutopilotView& view, double now) {
+    DeviceControls::Held held;
+    Move(view.direction, held);
+
+    const float wallGap = view.wallDistance ? *view.wallDistance - AutopilotSenses::BodyHalfWidth : 1e9f;
+    if (wallGap < 1.0f && view.wallHeight > JumpableWall && view.ladderOffset && view.grounded) {
+        _mode = Mode::Climb;
+        _modeSince = now;
+        _climbTargetX = view.feet.x + *view.ladderOffset;
+        _climbTop = view.ladderTop;
+        return Climb(view, now);
+    }
+
+    Fire(view, now, held);
+    if (view.enemiesInGrenadeRange >= 2 && view.grounded && view.facing == view.direction &&
+        now - _lastGrenade >= GrenadeInterval) {
+        held.grenade = true;
+        _lastGrenade = now;
+    }
+
+    const bool wallAhead = wallGap <= JumpWallDistance && view.wallHeight <= JumpableWall + 0.6f;
+    const bool hazardAhead = view.hazardDistance && *view.hazardDistance <= JumpHazardDistance;
+    const bool stuck = now - _progressAt > StuckSeconds && !_standingSince;
+    if (wallAhead || hazardAhead || view.incoming || stuck || now < _jumpUntil || !_jumpReleased) {
+        if (wallAhead || hazardAhead) Move(view.direction, held);  // never stand still at an edge
+        Jump(view, now, held);
+    }
+    return held;
+}
+
+DeviceControls::Held AutopilotBrain::Climb(const AutopilotView& view, double now) {
+    DeviceControls::Held held;
+    const bool atTop = view.feet.y >= _climbTop - 0.25f && !view.laddered;
+    if (atTop || now - _modeSince > ClimbLimit) {
+        _mode = Mode::Run;
+        _modeSince = now;
+        _progressAt = now;
+        _jumpUntil = -1.0;
+        return Run(view, now);
+    }
+    const float dx = _climbTargetX - view.feet.x;
+    const bool climbing = view.laddered && !view.grounded;
+    if (!climbing && std::fabs(dx) > kAlign) {
+        Move(dx > 0.0f ? 1 : -1, held);
+    } else {
+        held.jump = true;  // held on a ladder: climbs
+    }
+    if (view.enemyAhead) held.fire = true;
+    _jumpReleased = !held.jump;
+    return held;
+}
+
+DeviceControls::Held AutopilotBrain::BackOff(const AutopilotView& view, double now) {
+    DeviceControls::Held held;
+    if (now - _modeSince >= BackOffSeconds) {
+        _mode = Mode::Run;
+        _modeSince = now;
+        _progressAt = now;
+        return Run(view, now);
+    }
+    Move(-view.direction, held);
+    return held;
+}
+
+void AutopilotBrain::WatchProgress(const AutopilotView& view, double now) {
+    const float progress = view.feet.x * static_cast<float>(view.direction);
+    if (progress > _bestProgress + kProgressStep) {
+        _bestProgress = progress;
+        _progressAt = now;
+    }
+    if (_mode == Mode::Run && !_standingSince && now - _progressAt > 2.0 * StuckSeconds) {
+        _mode = Mode::BackOff;
+        _modeSince = now;
+        _progressAt = now;
+        _bestProgress = progress;
+    }
+}

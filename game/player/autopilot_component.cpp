@@ -1,0 +1,75 @@
+#include "game/player/autopilot_component.h"
+
+#include "engine/core/entity.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/time/time.h"
+#include "game/app/constants_manager.h"
+#include "game/app/enum_game_state.h"
+#include "game/app/game_manager.h"
+#include "game/player/autopilot_view.h"
+#include "game/player/player_component.h"
+#include "game/player/player_manager.h"
+#include "game/stage/tiled_stage_map.h"
+
+void AutopilotComponent::onEnable() {
+    _runtime = &engine::Runtime::current();
+    _runtime->addFrameListener(this);
+}
+
+void AutopilotComponent::onDisable() {
+    if (_runtime) _runtime->removeFrameListener(this);
+    _runtime = nullptr;
+    LetGo();
+}
+
+void AutopilotComponent::LetGo() {
+    _controls.ReleaseAll();
+    _brain.Reset();
+}
+
+int AutopilotComponent::GoalDirection(engine::Vec2 feet) {
+    if (!_stageMapSearched) {
+        _stageMapSearched = true;
+        for (const auto& root : engine::Runtime::current().roots()) {
+            if (auto* map = root->getComponentInChildren<StageMapComponent>()) {
+                _stageMap = map;
+                break;
+            }
+        }
+    }
+    const StageMapComponent* map = _stageMap.get();
+    // Without a goal (a boss stage) the way on is to the right.
+    if (!map || !map->hasGoal) return 1;
+    return map->goalPosition.x >= feet.x - 0.25f ? 1 : -1;
+}
+
+void AutopilotComponent::onFrameBegin() {
+    if (engine::Time::timeScale() <= 0.0f) return;  // paused: nothing moves, nothing changes
+    if (GameManager::GetEnumGameState() != EnumGameState::Playing ||
+        !PlayerManager::IsRegistered(ConstantsManager::LocalPlayerId)) {
+        LetGo();
+        return;
+    }
+    engine::Entity* soldier = PlayerManager::GetPlayerTransform(ConstantsManager::LocalPlayerId);
+    if (!soldier || !soldier->activeInHierarchy()) {
+        LetGo();
+        return;
+    }
+    const PlayerComponent* player = soldier->getComponent<PlayerComponent>();
+    // The soldier dropped what was held (a respawn stops all movement): press again.
+    const DeviceControls::Held& sent = _controls.LastHeld();
+    if (player && (sent.moveLeft != player->IsMoveLeft() || sent.moveRight != player->IsMoveRight() ||
+                   sent.jump != player->IsMoveUp())) {
+        _controls = DeviceControls{};
+    }
+
+    const engine::Vec2 feet = soldier->position();
+    AutopilotView view = AutopilotSenses::Read(_runtime->physics(), feet, GoalDirection(feet));
+    view.facing = soldier->localScale().x < 0.0f ? -1 : 1;
+    if (player) {
+        view.grounded = player->IsGrounded();
+        view.laddered = player->IsLaddered();
+    }
+    if (const auto* body = soldier->getComponent<engine::RigidBody2D>()) view.velocity = body->velocity();
+    _controls.Apply(_brain.Decide(view, engine::Time::time()));
+}

@@ -1,0 +1,19 @@
+#pragma once
+#include <string>
+
+namespace engine {
+class Runtime;
+}
+
+// The developer's and demo autopilot: once switched on, every game scene that loads gets an
+// autopilot that plays it through the command bus, and the devices stay quiet.
+class AutopilotManager {
+public:
+    static constexpr const char* AutopilotEntityName = "Autopilot";
+
+    // From now on each load of `sceneName` brings an autopilot into the scene.
+    static void Enable(engine::Runtime& runtime, const std::string& sceneName = "GameScene");
+    static bool IsDriving();
+    // Switched off; autopilots already placed stay until their scene goes (tests).
+    static void Reset();
+};

@@ -1,0 +1,167 @@
+#include "game/player/autopilot_view.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/core/entity.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/layers.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigid_body.h"
+#include "game/app/constants_manager.h"
+
+namespace {
+struct Masks {
+    std::uint32_t ground, killer, ladder, enemy, enemyBullet, trigger;
+    int killerLayer, enemyLayer;
+};
+
+Masks ReadMasks() {
+    Masks m{};
+    m.ground = engine::Layers::maskOf("Ground");
+    m.killer = engine::Layers::maskOf("Killer");
+    m.ladder = engine::Layers::maskOf("Ladder");
+    m.enemy = engine::Layers::maskOf("Enemy");
+    m.enemyBullet = engine::Layers::maskOf("EnemyBullet");
+    m.trigger = engine::Layers::maskOf("Trigger");
+    m.killerLayer = engine::Layers::indexOf("Killer").value_or(-1);
+    m.enemyLayer = engine::Layers::indexOf("Enemy").value_or(-1);
+    return m;
+}
+
+bool IsKiller(const engine::Collider2D* collider, const Masks& masks) {
+    const engine::Entity& e = collider->entity();
+    return e.layer() == masks.killerLayer || e.compareTag(ConstantsManager::KillerTag);
+}
+
+// The world box around a collider's shapes.
+bool Bounds(const engine::Collider2D* collider, engine::Vec2& low, engine::Vec2& high) {
+    bool any = false;
+    for (b2Fixture* fixture : collider->fixtures()) {
+        for (int child = 0; child < fixture->GetShape()->GetChildCount(); ++child) {
+            const b2AABB& box = fixture->GetAABB(child);
+            if (!any) {
+                low = {box.lowerBound.x, box.lowerBound.y};
+                high = {box.upperBound.x, box.upperBound.y};
+                any = true;
+            } else {
+                low = {std::min(low.x, box.lowerBound.x), std::min(low.y, box.lowerBound.y)};
+                high = {std::max(high.x, box.upperBound.x), std::max(high.y, box.upperBound.y)};
+            }
+        }
+    }
+    return any;
+}
+
+// The body a collider belongs to stands for one enemy (several colliders, one enemy).
+const void* Identity(const engine::Collider2D* collider) {
+    if (const engine::RigidBody2D* body = collider->attachedBody()) return body;
+    return &collider->entity();
+}
+
+// The first enemy straight along the line from `origin`, unless ground hides it.
+std::optional<float> EnemyInLine(const engine::PhysicsWorld& physics, engine::Vec2 origin, float dx, float range,
+                                 const Masks& masks) {
+    const engine::RaycastHit hit = physics.raycast(origin, {dx, 0.0f}, range, masks.ground | masks.enemy);
+    if (!hit || hit.collider->entity().layer() != masks.enemyLayer) return std::nullopt;
+    return hit.distance;
+}
+
+void ReadWall(const engine::PhysicsWorld& physics, AutopilotView& view, const Masks& masks) {
+    const float d = static_cast<float>(view.direction);
+    for (float h : {0.15f, 0.7f, 1.35f}) {
+        const engine::RaycastHit hit =
+            physics.raycast(view.feet + engine::Vec2{0.0f, h}, {d, 0.0f}, AutopilotSenses::WallScan, masks.ground);
+        if (hit && (!view.wallDistance || hit.distance < *view.wallDistance)) view.wallDistance = hit.distance;
+    }
+    if (!view.wallDistance) return;
+    // The top: the lowest height at which the way ahead is open again.
+    view.wallHeight = AutopilotSenses::WallTopScan;
+    for (float h = 0.45f; h <= AutopilotSenses::WallTopScan; h += 0.3f) {
+        const engine::RaycastHit hit =
+            physics.raycast(view.feet + engine::Vec2{0.0f, h}, {d, 0.0f}, *view.wallDistance + 0.5f, masks.ground);
+        if (!hit) {
+            view.wallHeight = h;
+            break;
+        }
+    }
+}
+
+void ReadFloor(const engine::PhysicsWorld& physics, AutopilotView& view, const Masks& masks) {
+    const float d = static_cast<float>(view.direction);
+    for (float a = 0.3f; a <= AutopilotSenses::FloorScan; a += a < 2.0f ? 0.25f : 0.5f) {
+        const engine::Vec2 origin = view.feet + engine::Vec2{d * a, 0.5f};
+        // Inside a wall: the wall reading covers it, and the floor further on is out of sight.
+        if (!physics.overlapCircle(origin, 0.05f, masks.ground, false).empty()) break;
+        const engine::RaycastHit hit = physics.raycast(origin, {0.0f, -1.0f}, 60.0f, masks.ground | masks.killer, true);
+        const bool deadly = !hit || IsKiller(hit.collider, masks);
+        if (deadly) {
+            if (!view.hazardDistance) view.hazardDistance = a;
+            continue;
+        }
+        if (view.hazardDistance) {
+            view.hazardEnd = a;
+            break;
+        }
+        if (!view.stepDownDistance && hit.point.y < view.feet.y - 0.5f) view.stepDownDistance = a;
+    }
+}
+
+void ReadReach(const engine::PhysicsWorld& physics, AutopilotView& view, const Masks& masks) {
+    const engine::Vec2 centre = view.feet + engine::Vec2{0.0f, 0.5f};
+    for (const engine::Collider2D* ladder : physics.overlapCircle(centre, AutopilotSenses::LadderScan, masks.ladder)) {
+        engine::Vec2 low, high;
+        if (!Bounds(ladder, low, high)) continue;
+        // Its foot on this level (or just above it), its top above the feet.
+        if (low.y > view.feet.y + 1.0f || high.y < view.feet.y + 1.0f) continue;
+        const float offset = (low.x + high.x) * 0.5f - view.feet.x;
+        if (!view.ladderOffset || std::fabs(offset) < std::fabs(*view.ladderOffset)) {
+            view.ladderOffset = offset;
+            view.ladderTop = high.y;
+        }
+    }
+    for (const engine::Collider2D* trigger : physics.overlapCircle(centre, AutopilotSenses::LadderScan, masks.trigger)) {
+        if (!trigger->entity().compareTag(ConstantsManager::SpringTag)) continue;
+        engine::Vec2 low, high;
+        if (!Bounds(trigger, low, high) || std::fabs(low.y - view.feet.y) > 1.0f) continue;
+        const float offset = (low.x + high.x) * 0.5f - view.feet.x;
+        if (!view.springOffset || std::fabs(offset) < std::fabs(*view.springOffset)) view.springOffset = offset;
+    }
+}
+
+void ReadEnemies(const engine::PhysicsWorld& physics, AutopilotView& view, const Masks& masks) {
+    const float d = static_cast<float>(view.direction);
+    for (float h : {0.45f, 0.85f, 1.3f}) {
+        const engine::Vec2 origin = view.feet + engine::Vec2{0.0f, h};
+        if (auto ahead = EnemyInLine(physics, origin, d, AutopilotSenses::FireRange, masks)) {
+            if (!view.enemyAhead || *ahead < *view.enemyAhead) view.enemyAhead = ahead;
+        }
+        if (auto behind = EnemyInLine(physics, origin, -d, AutopilotSenses::RearRange, masks)) {
+            if (!view.enemyBehind || *behind < *view.enemyBehind) view.enemyBehind = behind;
+        }
+        const engine::RaycastHit danger = physics.raycast(
+            origin, {d, 0.0f}, AutopilotSenses::IncomingRange + AutopilotSenses::BodyHalfWidth, masks.enemyBullet | masks.killer, true);
+        if (danger && !danger.collider->entity().compareTag(ConstantsManager::PlayerBulletTag)) view.incoming = true;
+    }
+    std::vector<const void*> seen;
+    const engine::Vec2 landing = view.feet + engine::Vec2{d * 6.0f, 1.0f};
+    for (const engine::Collider2D* enemy : physics.overlapCircle(landing, 3.0f, masks.enemy, false)) {
+        const void* id = Identity(enemy);
+        if (std::find(seen.begin(), seen.end(), id) == seen.end()) seen.push_back(id);
+    }
+    view.enemiesInGrenadeRange = static_cast<int>(seen.size());
+}
+}  // namespace
+
+AutopilotView AutopilotSenses::Read(const engine::PhysicsWorld& physics, engine::Vec2 feet, int direction) {
+    const Masks masks = ReadMasks();
+    AutopilotView view;
+    view.feet = feet;
+    view.direction = direction >= 0 ? 1 : -1;
+    ReadWall(physics, view, masks);
+    ReadFloor(physics, view, masks);
+    ReadReach(physics, view, masks);
+    ReadEnemies(physics, view, masks);
+    return view;
+}
