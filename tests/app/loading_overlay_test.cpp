@@ -56,6 +56,21 @@ TEST_F(LoadingOverlayTest, TheBusyIndicatorStaysAcrossASceneChangeUntilCleared) 
     EXPECT_EQ(overlays, 1);
 }
 
+// The direct start of a stage asks for the game scene as soon as the first scene is in,
+// before the overlay component has started.
+TEST_F(LoadingOverlayTest, AnOverlayShownAsItsSceneComesInKeepsItsBackdrop) {
+    runtime->scenes().addLoadedListener([](const std::string& name) {
+        if (name == ConstantsManager::TitleScene) TransitionManager::LoadWorldStage();
+    });
+    ASSERT_TRUE(runtime->scenes().loadScene(ConstantsManager::TitleScene));
+    runtime->runFrames(1);
+    EXPECT_EQ(shownOverlays(), std::vector<std::string>{"LoadingScreen"});
+    EXPECT_TRUE(overlayBackdropShown());
+    finishTransition();
+    EXPECT_EQ(currentScene(), ConstantsManager::GameScene);
+    EXPECT_FALSE(overlayBackdropShown());
+}
+
 TEST_F(LoadingOverlayTest, WithoutAnOverlayRequestsAreDroppedAndReportedOnce) {
     // No scene loaded: nothing registered.
     EXPECT_EQ(LoadingManager::ShowLoadingPop(), nullptr);
