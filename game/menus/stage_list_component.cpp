@@ -93,6 +93,10 @@ void StageListComponent::ShowStages() {
 
 void StageListComponent::OnClickStageButton(int world, int stage) {
     if (TransitionManager::IsLoading()) return;
+    // As on the world map, the tutorial state ends with the first stage chosen.
+    if (PlayerDataManager::GetBool(EnumPlayerDetails::IsTutorial)) {
+        PlayerDataManager::SetBool(EnumPlayerDetails::IsTutorial, false);
+    }
     SoundManager::PlaySfx(EnumSound::SfxClick);
     GameManager::SetCurrentWorld(world);
     GameManager::SetCurrentStage(stage);

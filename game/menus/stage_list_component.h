@@ -32,8 +32,8 @@ public:
 
     // Rebuilds the rows from the player's progress.
     void ShowStages();
-    // Plays the click, sets the current world and stage, takes the stage's star conditions
-    // and loads the game scene.
+    // Ends the tutorial state, plays the click, sets the current world and stage, takes the
+    // stage's star conditions and loads the game scene.
     void OnClickStageButton(int world, int stage);
 
     int ButtonCount() const;

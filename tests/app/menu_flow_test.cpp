@@ -75,6 +75,7 @@ TEST_F(MenuFlowTest, FromTheTitleThroughTheMenuIntoTheFirstStage) {
 
     // A new player has the first stage only.
     EXPECT_EQ(stageButtons(), std::vector<std::string>{"Stage 1-1"});
+    ASSERT_TRUE(PlayerDataManager::GetBool(EnumPlayerDetails::IsTutorial));
     engine::UIButton* first = button("Menu/Stage Select/Stages/World 1/Stage 1-1");
     ASSERT_NE(first, nullptr);
     GameManager::SetCurrentWorld(3);
@@ -83,6 +84,7 @@ TEST_F(MenuFlowTest, FromTheTitleThroughTheMenuIntoTheFirstStage) {
     EXPECT_EQ(GameManager::GetCurrentWorld(), 1);
     EXPECT_EQ(GameManager::GetCurrentStage(), 1);
     EXPECT_EQ(GameManager::GetEnumGameState(), EnumGameState::Playing);
+    EXPECT_FALSE(PlayerDataManager::GetBool(EnumPlayerDetails::IsTutorial));
     EXPECT_EQ(TransitionManager::LoadingSceneName(), ConstantsManager::GameScene);
     // The stage's star conditions come from its reward row (11).
     const LevelRewardModel row = LevelRewardManager::GetLevelRewardModel(1, 1);
