@@ -1,0 +1,44 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "game/app/command_line.h"
+
+namespace engine {
+class Application;
+class Runtime;
+}  // namespace engine
+
+// The game as the executable runs it, headless and inside another program (end-to-end tests,
+// benchmarks): the application with the game's components, the direct stage start,
+// recording, replay and the autopilot, driven one fixed-step frame at a time.
+class GameSession {
+public:
+    // Throws std::runtime_error when the options cannot be used (as the executable refuses them).
+    explicit GameSession(GameCommandLine options);
+    ~GameSession();
+    GameSession(const GameSession&) = delete;
+    GameSession& operator=(const GameSession&) = delete;
+
+    // Loads the start scene (the title for a direct stage start). False when it cannot.
+    bool Start();
+    void StepFrame();
+    void StepFrames(int frames);
+    // Frames until `done` holds (checked before each frame) or `maxFrames` have run; true
+    // when `done` held.
+    bool RunUntil(const std::function<bool()>& done, int maxFrames);
+    // Until the game scene is in and the soldier is on screen.
+    bool RunUntilPlaying(int maxFrames = 600);
+
+    std::uint64_t Frames() const { return frames_; }
+    std::string SummaryJson();
+    engine::Application& App() { return *app_; }
+    engine::Runtime& Runtime();
+    const GameCommandLine& Options() const { return options_; }
+
+private:
+    GameCommandLine options_;
+    std::unique_ptr<engine::Application> app_;
+    std::uint64_t frames_ = 0;
+};

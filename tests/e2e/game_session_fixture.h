@@ -1,0 +1,116 @@
+#pragma once
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "engine/audio/audio.h"
+#include "engine/audio/audio_backend.h"
+#include "engine/core/entity.h"
+#include "engine/core/runtime.h"
+#include "engine/platform/log.h"
+#include "engine/ui/ui_button.h"
+#include "game/app/constants_manager.h"
+#include "game/app/game_session.h"
+#include "game/player/player_manager.h"
+#include "game/stage/game_over_component.h"
+
+// Silent like the headless backend, and counts how often each clip was started.
+class CountingAudioBackend final : public engine::AudioBackend {
+public:
+    explicit CountingAudioBackend(std::map<std::string, int>* starts)
+        : starts_(starts), inner_(engine::makeSilentAudioBackend()) {}
+    const char* name() const override { return "counting"; }
+    bool silent() const override { return true; }
+    bool prepare(const engine::AudioClip& clip) override { return inner_->prepare(clip); }
+    engine::VoiceId play(const engine::AudioClip& clip, bool loop, engine::VoiceMix mix) override {
+        ++(*starts_)[std::filesystem::path(clip.path).stem().string() + (loop ? " looped" : "")];
+        return inner_->play(clip, loop, mix);
+    }
+    void setMix(engine::VoiceId voice, engine::VoiceMix mix) override { inner_->setMix(voice, mix); }
+    void stop(engine::VoiceId voice) override { inner_->stop(voice); }
+    bool isPlaying(engine::VoiceId voice) const override { return inner_->isPlaying(voice); }
+    void stopAll() override { inner_->stopAll(); }
+
+private:
+    std::map<std::string, int>* starts_;
+    std::unique_ptr<engine::AudioBackend> inner_;
+};
+
+// The whole game in this process, headless, with a fresh save and preferences in a
+// directory of its own: started straight in a stage as `--world W --stage S` does.
+class GameSessionTest : public ::testing::Test {
+protected:
+    static constexpr int FramesPerSecond = 60;
+
+    void SetUp() override {
+        std::string pattern = (std::filesystem::temp_directory_path() / "quillfire_session_XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        root_ = pattern;
+        engine::Log::setQuiet(true);
+    }
+    void TearDown() override {
+        session_.reset();
+        std::error_code ignored;
+        std::filesystem::remove_all(root_, ignored);
+    }
+
+    GameSession& Launch(int world, int stage, bool autoplay) {
+        GameCommandLine options;
+        options.app.dataDir = (root_ / "data").string();
+        options.app.configDir = (root_ / "config").string();
+        options.app.assetsDir = QUILLFIRE_TEST_ASSETS_DIR;
+        options.world = world;
+        options.stage = stage;
+        options.autoplay = autoplay;
+        session_ = std::make_unique<GameSession>(options);
+        engine::Audio::setBackend(std::make_unique<CountingAudioBackend>(&soundStarts_));
+        EXPECT_TRUE(session_->Start());
+        return *session_;
+    }
+
+    int Starts(const std::string& clip) const {
+        auto it = soundStarts_.find(clip);
+        return it == soundStarts_.end() ? 0 : it->second;
+    }
+
+    nlohmann::json Summary() { return nlohmann::json::parse(session_->SummaryJson()); }
+
+    static engine::Entity* Soldier() {
+        if (!PlayerManager::IsRegistered(ConstantsManager::LocalPlayerId)) return nullptr;
+        return PlayerManager::GetPlayerTransform(ConstantsManager::LocalPlayerId);
+    }
+
+    GameOverComponent* EndScreen() {
+        for (const auto& root : session_->Runtime().roots()) {
+            if (auto* screen = root->getComponentInChildren<GameOverComponent>(true)) return screen;
+        }
+        return nullptr;
+    }
+
+    // An end-screen widget by its path below the end screen.
+    engine::Entity* EndScreenPart(const std::string& path) {
+        GameOverComponent* screen = EndScreen();
+        return screen ? screen->entity().find(path) : nullptr;
+    }
+    bool Shown(const std::string& path) {
+        engine::Entity* part = EndScreenPart(path);
+        return part && part->activeInHierarchy();
+    }
+    // Presses an end-screen button as the player's tap would; false when it is not there.
+    bool Press(const std::string& path) {
+        engine::Entity* part = EndScreenPart(path);
+        engine::UIButton* button = part ? part->getComponent<engine::UIButton>() : nullptr;
+        if (!button || !part->activeInHierarchy()) return false;
+        button->submit();
+        return true;
+    }
+
+    std::filesystem::path root_;
+    std::unique_ptr<GameSession> session_;
+    std::map<std::string, int> soundStarts_;
+};
