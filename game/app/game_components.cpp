@@ -25,6 +25,7 @@
 #include "game/player/player_feet_component.h"
 #include "game/player/player_input_component.h"
 #include "game/player/virtual_camera_component.h"
+#include "game/stage/pickup_components.h"
 #include "game/stage/stage_components.h"
 #include "game/stage/stage_host_component.h"
 #include "game/stage/stage_loader.h"
@@ -55,6 +56,7 @@ void RegisterGameComponents() {
     engine::ComponentRegistry::add<OnScreenControlsComponent>("OnScreenControlsComponent");
     engine::ComponentRegistry::add<StageHostComponent>("StageHostComponent");
     RegisterStageComponents();
+    RegisterPickupComponents();
     RegisterHealthComponents();
     RegisterWeaponComponents();
     RegisterEnemyComponents();
