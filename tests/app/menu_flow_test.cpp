@@ -3,6 +3,9 @@
 #include <vector>
 
 #include "engine/ui/ui_button.h"
+#include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_system.h"
+#include "game/app/popup_manager.h"
 #include "game/app/start_up.h"
 #include "game/menus/stage_list_component.h"
 #include "game/persistence/player_data_manager.h"
@@ -49,6 +52,15 @@ protected:
     engine::UIButton* button(const std::string& path) const {
         engine::Entity* entity = runtime->find(path);
         return entity ? entity->getComponent<engine::UIButton>() : nullptr;
+    }
+    // A tap at the centre of the entity, through the widget system.
+    void tap(const std::string& path) {
+        engine::Entity* entity = runtime->find(path);
+        ASSERT_NE(entity, nullptr) << path;
+        const engine::Rect r = engine::uiRectOf(*entity);
+        const engine::Vec2 centre{r.x + r.width * 0.5f, r.y + r.height * 0.5f};
+        engine::UISystem::pointerDown(engine::UISystem::kMousePointer, centre);
+        engine::UISystem::pointerUp(engine::UISystem::kMousePointer, centre);
     }
     std::vector<std::string> stageButtons() const {
         std::vector<std::string> names;
@@ -113,6 +125,27 @@ TEST_F(MenuFlowTest, TheListFollowsTheFurthestUnlockedStage) {
     chosen->submit();
     EXPECT_EQ(GameManager::GetCurrentWorld(), 2);
     EXPECT_EQ(GameManager::GetCurrentStage(), 3);
+    EXPECT_EQ(TransitionManager::LoadingSceneName(), ConstantsManager::GameScene);
+}
+
+TEST_F(MenuFlowTest, ADialogKeepsTapsFromTheMenuBelowIt) {
+    startIn(ConstantsManager::TitleScene);
+    ASSERT_TRUE(TransitionManager::LoadMenu());
+    finishTransition();
+    runtime->runFrames(1);
+    const std::string stage = "Menu/Stage Select/Stages/World 1/Stage 1-1";
+
+    int oks = 0;
+    PopUpManager::ShowPopUpOk([&] { ++oks; }, "Logged in", true);
+    runtime->runFrames(1);
+    tap(stage);
+    EXPECT_FALSE(TransitionManager::IsLoading());
+    EXPECT_EQ(GameManager::GetEnumGameState(), EnumGameState::MainMenu);
+
+    tap("Pop Ups/Holder/PopUpOk/OkButton");
+    EXPECT_EQ(oks, 1);
+    runtime->runFrames(1);
+    tap(stage);
     EXPECT_EQ(TransitionManager::LoadingSceneName(), ConstantsManager::GameScene);
 }
 

@@ -19,6 +19,7 @@
 #include "engine/time/time.h"
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_image.h"
+#include "engine/ui/ui_system.h"
 #include "engine/ui/ui_text.h"
 #include "game/app/constants_manager.h"
 #include "game/app/game_components.h"
@@ -88,6 +89,7 @@ protected:
             if (level == engine::LogLevel::Warning) warnings.emplace_back(line);
         });
         engine::Time::reset();
+        engine::UISystem::reset();
         engine::TemplateLibrary::clear();
         engine::ComponentRegistry::registerEngineComponents();
         RegisterGameComponents();
