@@ -22,6 +22,15 @@ SOLDIER_HALF_WIDTH = 0.35
 MAX_STEP_UP = 3          # a wall the soldier jumps onto from standing next to it
 MAX_GAP = 6              # a gap between equal heights, jumped from a run
 MAX_GAP_RISING = 4       # a gap onto ground up to MAX_STEP_UP - 1 higher
+
+
+def jump_length(rise):
+    """How far a jump from a run flies before it lands `rise` units above its take-off."""
+    return (JUMP_SPEED + math.sqrt(JUMP_SPEED ** 2 - 2 * GRAVITY * rise)) / GRAVITY * RUN_SPEED
+
+# A pit's floor is the map's lowest row; its kill zone covers the soldier standing there.
+PIT_FLOOR = 1
+KILL_ZONE_HEIGHT = 2.0
 # A spring throws the soldier up at 19 units/s: 9 units above the pad.
 SPRING_RISE = 9
 
@@ -32,7 +41,7 @@ WORLD1 = [
     ("tile/w1/ground_bottom", "solid"), ("tile/w1/ground_bottom_left", "solid"), ("tile/w1/ground_bottom_right", "solid"),
     ("tile/w1/ground_fill", "solid"), ("tile/w1/ground_left", "solid"), ("tile/w1/ground_right", "solid"),
     ("tile/w1/ground_top", "solid"), ("tile/w1/ground_top_left", "solid"), ("tile/w1/ground_top_right", "solid"),
-    ("tile/w1/spikes", "killer"), ("tile/w1/stone", "solid"), ("tile/w1/stone_slit", None),
+    ("tile/w1/pit_floor", "solid"), ("tile/w1/spikes", "killer"), ("tile/w1/stone", "solid"), ("tile/w1/stone_slit", None),
     ("tile/w1/stone_top", "solid"), ("tile/w1/stone_wall", None), ("tile/w1/bridge", "oneway"),
     ("tile/w1/platform_left", "oneway"), ("tile/w1/platform_mid", "oneway"), ("tile/w1/platform_right", "oneway"),
 ]
@@ -68,6 +77,7 @@ class Stage:
         self.bridges = []              # (x0, x1, top)
         self.ladders = []              # (x, bottom, top)
         self.spike_tiles = []          # (x, y) killer tiles
+        self.pit_floors = []           # (x0, x1): pit bottoms, one row of floor tiles
         self.decor = {}                # (x, y) -> sprite of the decoration layer
         self.backdrop = [
             ("Sky", 0.0, [("gradient", "bool", True), ("scale", "float", 1.6), ("sprite", "string", "background_w1:bg/w1/sky")]),
@@ -88,7 +98,7 @@ class Stage:
             self.ground[x] = h
 
     def pit(self, x0, x1):
-        """A gap in the ground with a kill zone below it."""
+        """A gap in the ground; `kill_zones` puts a floor and a kill zone at its bottom."""
         self.set_ground(x0, x1, 0)
 
     def stone_block(self, x0, x1, y0, y1):
@@ -156,14 +166,18 @@ class Stage:
         self.obj("Mechanisms", "Spring", x, self.surface(x) if y is None else y)
 
     def kill_zones(self):
-        """A kill zone under every pit of the ground."""
+        """A kill zone at the bottom of every pit of the ground, standing on the pit's floor (the
+        map's lowest row): a fall ends inside it, and it costs a point of health every two seconds
+        until the soldier climbs out or runs out of health. A bottomless pit would hurt once and
+        let the soldier fall for ever."""
         x = 0
         while x < self.W:
             if self.ground[x] == 0:
                 end = x
                 while end < self.W and self.ground[end] == 0:
                     end += 1
-                self.obj("Mechanisms", "KillZone", (x + end) / 2, -0.5, w=end - x, h=1.5)
+                self.pit_floors.append((x, end))
+                self.obj("Mechanisms", "KillZone", (x + end) / 2, PIT_FLOOR, w=end - x, h=KILL_ZONE_HEIGHT)
                 x = end
             else:
                 x += 1
@@ -212,8 +226,8 @@ class Stage:
         """Walks from start to goal along the ground and fails on a gap or a wall the
         soldier cannot pass by running and jumping, unless a ladder or a spring right before a
         wall lifts it. Returns what the route meets, for the route notes:
-        ("jump", first hazard column, first column beyond, rise), ("ladder", x, bottom, top),
-        ("spring", x, from height, to height)."""
+        ("jump", first hazard column, first column beyond, rise), ("step", x, from, to),
+        ("ladder", x, bottom, top), ("spring", x, from height, to height), ("obstacle", x, kind)."""
         problems, notes = [], []
         springs = [int(o["x"] / PX) for o in self.layers["Mechanisms"] if o["type"] == "Spring"]
         hazards = self.hazard_columns()
@@ -243,7 +257,21 @@ class Stage:
                     notes.append(("spring", spring[0], here, floor(x + 1)))
                 else:
                     problems.append("wall at x %d: %d high with no ladder or spring before it" % (x + 1, step))
+            elif step > 0:
+                notes.append(("step", x + 1, here, floor(x + 1)))
             x += 1
+        for o in self.layers["Props"]:
+            # Barricades and bombs stand in the way until shot; all are low enough to jump.
+            notes.append(("obstacle", round(o["x"] / PX, 2), o["type"].split("/")[-1]))
+        notes.sort(key=lambda n: n[1])
+        # Room to land and run again between two jumps: a jump that starts while the soldier is
+        # still in the air from the last one never happens.
+        takeoff = {"jump": lambda n: n[1] - 1, "step": lambda n: n[1] - 1, "obstacle": lambda n: n[1] - 1.6}
+        rise = {"jump": lambda n: n[3], "step": lambda n: n[3] - n[2], "obstacle": lambda n: 0}
+        jumps = [(takeoff[n[0]](n), jump_length(rise[n[0]](n)), n) for n in notes if n[0] in takeoff]
+        for (a_at, a_length, a), (b_at, _, b) in zip(jumps, jumps[1:]):
+            if b_at - a_at < a_length + 1:
+                problems.append("no room to land between %s and %s" % (a, b))
         if problems:
             raise SystemExit("route blocked:\n  " + "\n  ".join(problems))
         return notes
@@ -295,6 +323,9 @@ class Stage:
                 cells[top - 1][x] = self.gid["tile/w1/bridge"]
         for (x, y) in self.spike_tiles:
             cells[y][x] = self.gid["tile/w1/spikes"]
+        for (x0, x1) in self.pit_floors:
+            for x in range(x0, x1):
+                cells[0][x] = self.gid["tile/w1/pit_floor"]
         return cells
 
     def _ladder_cells(self):

@@ -37,9 +37,7 @@ for (x0, x1, top) in [(20, 25, 7), (48, 56, 9), (86, 99, 11), (124, 129, 7), (13
                       (188, 201, 13), (226, 231, 9), (238, 243, 8), (267, 272, 10), (324, 335, 12)]:
     s.platform(x0, x1, top)
 
-s.ladder(53, 4, 9)               # up to the prisoner's ledge (a side way)
-s.ladder(270, 4, 10)             # the tower: the route climbs here
-s.ladder(143, 4, 13)             # up to the high ledge (a side way)
+s.ladder(270, 4, 10)             # the tower: the only ladder, where the route climbs
 
 # ---- markers: checkpoints before the spike trench, on the hill before the far pit, and
 # before the last trench

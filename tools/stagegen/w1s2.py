@@ -17,9 +17,9 @@ s = Stage(390, title="River Crossing", capstones=True)
 
 # ---- terrain
 s.stone_block(0, 2, 4, 14)        # the stage's left wall
-s.platform(20, 28, 11)            # a high ledge the first spring reaches (a side way)
+s.platform(18, 25, 7)             # a ledge to hop onto for coins (a side way)
 s.pit(32, 36)
-s.set_ground(52, 64, 6)           # a rise with a grenadier
+s.set_ground(52, 62, 6)           # a rise with a grenadier
 s.pit(67, 72)
 s.stone_block(90, 92, 4, 6)
 s.set_ground(112, 140, 10)        # the cliff, taken with the spring before it
@@ -39,34 +39,33 @@ s.pit(310, 333)                   # the ravine, crossed on ledges
 s.platform(313, 318, 6)
 s.platform(321, 326, 7)
 s.platform(329, 333, 6)
-s.stone_block(344, 348, 4, 6)
+s.stone_block(346, 350, 4, 6)
 s.platform(360, 366, 7)
 s.stone_block(386, 390, 4, 16)    # the stage's right wall
 
 # ---- markers
 START, GOAL = 5.5, 380.5
 s.start(START)
-s.checkpoint(102.5, 1)            # before the cliff
+s.checkpoint(104.5, 1)            # before the cliff
 s.checkpoint(216.5, 2)            # past the river, before the wall
 s.checkpoint(303.5, 3)            # before the ravine
 s.goal(GOAL)
 
 # ---- mechanisms and hazards
-s.spring(18.5)
 s.spring(108.5)                   # the route: up the cliff
 s.kill_zones()
-s.spikes(96, 98)
-s.spikes(152, 154)
+s.spikes(99, 101)
+s.spikes(156, 158)
 
 # ---- props
 s.prop("Barricade", 44.5)
 s.prop("MissileBomb", 166.5)      # between the gunner and the grenadier
 s.prop("Barricade", 262.5)
-s.prop("MissileBomb", 342.5)
+s.prop("MissileBomb", 338.5)      # beside the grenadier past the ravine
 
 # ---- pickups
 s.coin_arc(8, 14, 5.5, 1.5, 5)
-s.coin_arc(21, 27, 11.8, 0.8, 6)
+s.coin_arc(18.5, 24.5, 7.8, 0.8, 5)
 s.coin_arc(31.5, 36.5, 5.5, 2.5, 5)
 s.coin_arc(66.5, 72.5, 5.5, 2.5, 6)
 s.coin_arc(105, 111, 6.0, 5.0, 6)
@@ -92,7 +91,7 @@ s.prisoner(363.5, 7)
 patrol = [("Enemy1Component.moveDuration", "float", 2.0), ("Enemy1Component.moveSpeed", "float", 1.5)]
 s.enemy("Rifleman", 24.5, props=patrol)
 s.enemy("Rifleman", 48.5)
-s.enemy("Grenadier", 60.5)
+s.enemy("Grenadier", 57.5)
 s.enemy("Charger", 84.5)
 s.enemy("BurstRifleman", 124.5)
 s.enemy("Rifleman", 137.5)
@@ -104,8 +103,8 @@ s.enemy("Rifleman", 240.5)
 s.enemy("Bomber", 256.5)
 s.enemy("Gunner", 268.5)
 s.enemy("Rifleman", 292.5, props=patrol)
-s.enemy("Grenadier", 338.5)
-s.enemy("BurstRifleman", 346.5)
+s.enemy("Grenadier", 341.5)
+s.enemy("BurstRifleman", 348.5)
 s.enemy("Charger", 358.5)
 s.enemy("Rifleman", 368.5)
 

@@ -36,9 +36,8 @@ rampart_wall(66, 90, 12, slits=(70, 78, 86))
 s.stone_block(90, 93, 4, 8)       # steps down inside the wall
 s.stone_block(112, 115, 4, 6)
 s.spike_trench(124, 129)
-s.stone_block(134, 136, 4, 7)
-s.pit(136, 141)
-s.set_ground(141, 160, 5)
+s.pit(135, 139)
+s.set_ground(139, 160, 5)
 s.stone_block(170, 196, 4, 12)    # the rampart, reached with the spring before it
 rampart_wall(170, 196, 12, slits=(174, 182, 190))
 s.stone_block(196, 199, 4, 9)
@@ -58,7 +57,7 @@ s.platform(325, 330, 6)
 s.platform(333, 338, 8)
 s.platform(341, 344, 6)
 s.set_ground(344, 396, 5)
-s.stone_block(355, 358, 5, 7)
+s.stone_block(357, 360, 5, 7)
 s.platform(368, 373, 8)
 s.stone_block(396, 400, 5, 17)    # the stage's right wall
 
@@ -75,13 +74,13 @@ s.spring(165.5)                   # the route: up the rampart
 s.kill_zones()
 s.spikes(58, 60)
 s.spikes(274, 276)
-s.spikes(362, 364)
+s.spikes(365, 367)
 
 # ---- props
-s.prop("Barricade", 26.5)
-s.prop("MissileBomb", 110.5)      # beside the grenadier on the block
+s.prop("Barricade", 22.5)
+s.prop("MissileBomb", 103.5)      # between the charger and the grenadier on the block
 s.prop("Barricade", 264.5)
-s.prop("MissileBomb", 353.5)
+s.prop("MissileBomb", 348.5)      # beside the bomber
 s.prop("Barricade", 378.5)
 
 # ---- pickups
@@ -90,7 +89,7 @@ s.coin_arc(31.5, 37.5, 5.5, 2.5, 6)
 s.coin_arc(62, 65, 12.8, 0.5, 3)
 s.coin_arc(72, 88, 13.0, 0.8, 8)
 s.coin_arc(123.5, 129.5, 3.0, 2.5, 6)
-s.coin_arc(135.5, 141.5, 7.5, 2.0, 6)
+s.coin_arc(134.5, 139.5, 6.0, 2.0, 5)
 s.coin_arc(162, 169, 6.0, 6.0, 6)
 s.coin_arc(174, 194, 13.0, 0.8, 10)
 s.coin_arc(221.5, 236.5, 6.0, 2.5, 10)
@@ -102,7 +101,7 @@ s.pickup("WeaponBox", 80.5)
 s.pickup("GrenadeBox", 146.5)
 s.pickup("Crate", 184.5)
 s.pickup("WeaponBox", 252.5)
-s.pickup("GrenadeBox", 349.5)
+s.pickup("GrenadeBox", 346.5)
 
 # ---- prisoners (three make the star)
 s.prisoner(82.5)
@@ -113,11 +112,11 @@ s.prisoner(370.5, 8)
 
 # ---- enemies (fifteen make the star)
 patrol = [("Enemy1Component.moveDuration", "float", 2.0), ("Enemy1Component.moveSpeed", "float", 1.5)]
-s.enemy("Rifleman", 20.5, props=patrol)
+s.enemy("Rifleman", 26.5, props=patrol)
 s.enemy("Grenadier", 52.5)
 s.enemy("BurstRifleman", 76.5)
 s.enemy("Rifleman", 86.5)
-s.enemy("Charger", 104.5)
+s.enemy("Charger", 99.5)
 s.enemy("Grenadier", 113.5)
 s.enemy("Gunner", 150.5)
 s.enemy("Bomber", 157.5)
@@ -128,11 +127,11 @@ s.enemy("Rifleman", 250.5)
 s.enemy("Gunner", 258.5)
 s.enemy("Rifleman", 269.5, props=patrol)
 s.enemy("BurstRifleman", 293.5)
-s.enemy("Bomber", 350.5)
-s.enemy("Grenadier", 356.5)
-s.enemy("Charger", 366.5)
-s.enemy("Gunner", 374.5)
-s.enemy("BurstRifleman", 384.5)
+s.enemy("Bomber", 352.5)
+s.enemy("Grenadier", 358.5)
+s.enemy("Charger", 372.5)
+s.enemy("Gunner", 381.5)
+s.enemy("BurstRifleman", 386.5)
 
 ROUTE = s.check_route(START, GOAL)
 
