@@ -3,6 +3,7 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -15,7 +16,11 @@
 #include "engine/platform/log.h"
 #include "engine/ui/ui_button.h"
 #include "game/app/constants_manager.h"
+#include "game/app/enum_game_state.h"
+#include "game/app/game_manager.h"
 #include "game/app/game_session.h"
+#include "game/combat/lives_manager.h"
+#include "game/player/autopilot_manager.h"
 #include "game/player/player_manager.h"
 #include "game/stage/game_over_component.h"
 
@@ -59,7 +64,8 @@ protected:
         std::filesystem::remove_all(root_, ignored);
     }
 
-    GameSession& Launch(int world, int stage, bool autoplay) {
+    // `beforeStart` runs once the session exists, before its first scene loads.
+    GameSession& Launch(int world, int stage, bool autoplay, const std::function<void(GameSession&)>& beforeStart = {}) {
         GameCommandLine options;
         options.app.dataDir = (root_ / "data").string();
         options.app.configDir = (root_ / "config").string();
@@ -69,6 +75,7 @@ protected:
         options.autoplay = autoplay;
         session_ = std::make_unique<GameSession>(options);
         engine::Audio::setBackend(std::make_unique<CountingAudioBackend>(&soundStarts_));
+        if (beforeStart) beforeStart(*session_);
         EXPECT_TRUE(session_->Start());
         return *session_;
     }
@@ -83,6 +90,45 @@ protected:
     static engine::Entity* Soldier() {
         if (!PlayerManager::IsRegistered(ConstantsManager::LocalPlayerId)) return nullptr;
         return PlayerManager::GetPlayerTransform(ConstantsManager::LocalPlayerId);
+    }
+
+    // Takes the controls from the autopilot (the soldier then stands still).
+    void StopAutopilot() {
+        if (engine::Entity* pilot = session_->Runtime().find(AutopilotManager::AutopilotEntityName)) pilot->setActive(false);
+    }
+
+    // A kill zone of the stage that stays where it is.
+    engine::Entity* AKillZone() {
+        for (engine::Entity* e : session_->Runtime().findAllWithTag(ConstantsManager::KillerTag)) {
+            if (e->name() == "KillZone" && e->activeInHierarchy()) return e;
+        }
+        return nullptr;
+    }
+
+    // Holds the soldier in a kill zone until one life is gone (it is then hidden to respawn).
+    bool LoseALife(int maxFrames = 30 * FramesPerSecond) {
+        engine::Entity* zone = AKillZone();
+        if (!zone) return false;
+        const int lives = LivesManager::GetLife();
+        return session_->RunUntil(
+            [&] {
+                if (LivesManager::GetLife() < lives || GameManager::GetEnumGameState() == EnumGameState::GameOver) {
+                    return true;
+                }
+                engine::Entity* soldier = Soldier();
+                if (soldier && soldier->activeInHierarchy()) soldier->setPosition(zone->position());
+                return false;
+            },
+            maxFrames);
+    }
+
+    // Loses lives until the stage is lost.
+    bool LoseEveryLife() {
+        for (int guard = 0; guard < 20 && GameManager::GetEnumGameState() == EnumGameState::Playing; ++guard) {
+            if (!LoseALife()) return false;
+            session_->RunUntil([] { return GameManager::GetEnumGameState() != EnumGameState::Playing || Soldier(); }, 120);
+        }
+        return GameManager::GetEnumGameState() == EnumGameState::GameOver;
     }
 
     GameOverComponent* EndScreen() {
