@@ -48,6 +48,7 @@ void RegisterGameComponents() {
     engine::ComponentRegistry::add<EffectAnimationComponent>("EffectAnimationComponent");
     engine::ComponentRegistry::add<EffectShowcaseComponent>("EffectShowcaseComponent");
     engine::ComponentRegistry::add<SoundShowcaseComponent>("SoundShowcaseComponent");
+    engine::ComponentRegistry::add<AnimatorShowcaseComponent>("AnimatorShowcaseComponent");
     engine::ComponentRegistry::add<VirtualCameraComponent>("VirtualCameraComponent");
     engine::ComponentRegistry::add<PlayerComponent>("PlayerComponent");
     engine::ComponentRegistry::add<PlayerFeetComponent>("PlayerFeetComponent");

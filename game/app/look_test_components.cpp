@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/animation/animator.h"
 #include "engine/core/entity.h"
 #include "engine/platform/log.h"
 #include "engine/scene/field_reader.h"
@@ -60,4 +61,43 @@ engine::Routine SoundShowcaseComponent::playAll() {
             }
         }
     } while (loop);
+}
+
+void AnimatorShowcaseComponent::read(engine::FieldReader& reader) {
+    reader.field("runParameter", runParameter);
+    reader.field("triggers", triggers);
+    reader.field("interval", interval);
+}
+
+void AnimatorShowcaseComponent::onEnable() { startRoutine(playInTurn()); }
+
+engine::Routine AnimatorShowcaseComponent::playInTurn() {
+    const float every = std::max(interval, 0.02f);
+    for (;;) {
+        setFloat(runParameter, 0.0f);
+        co_await engine::WaitSeconds{every};
+        setFloat(runParameter, 1.0f);
+        co_await engine::WaitSeconds{every};
+        setFloat(runParameter, 0.0f);
+        for (const std::string& trigger : triggers) {
+            setTrigger(trigger);
+            co_await engine::WaitSeconds{every};
+        }
+    }
+}
+
+void AnimatorShowcaseComponent::setFloat(const std::string& name, float value) {
+    std::vector<engine::Animator*> animators;
+    entity().getComponentsInChildren(animators);
+    for (engine::Animator* animator : animators) {
+        if (animator->hasParameter(name)) animator->setFloat(name, value);
+    }
+}
+
+void AnimatorShowcaseComponent::setTrigger(const std::string& name) {
+    std::vector<engine::Animator*> animators;
+    entity().getComponentsInChildren(animators);
+    for (engine::Animator* animator : animators) {
+        if (animator->hasParameter(name)) animator->setTrigger(name);
+    }
 }

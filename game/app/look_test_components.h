@@ -1,4 +1,7 @@
 #pragma once
+#include <string>
+#include <vector>
+
 #include "engine/core/component.h"
 #include "game/app/enum_effects.h"
 
@@ -32,4 +35,23 @@ public:
 
 private:
     engine::Routine playAll();
+};
+
+// Plays a figure's animations in turn (the look-test scene): standing, running, then each
+// of `triggers` once, `interval` seconds apiece, over and over. Every animator on the entity
+// and below it that knows a parameter receives it, so a weapon's muzzle flashes with "Fire".
+// Scene fields: "runParameter" (a float set to 1 while running), "triggers", "interval".
+class AnimatorShowcaseComponent : public engine::Component {
+public:
+    std::string runParameter = "Run";
+    std::vector<std::string> triggers;
+    float interval = 1.0f;
+
+    void read(engine::FieldReader& reader) override;
+    void onEnable() override;
+
+private:
+    engine::Routine playInTurn();
+    void setFloat(const std::string& name, float value);
+    void setTrigger(const std::string& name);
 };
