@@ -81,8 +81,10 @@ TEST_F(ReplayTest, TheRecordedRunReachesTheGoal) {
     EXPECT_EQ(s.value("world", 0), 1);
     EXPECT_EQ(s.value("stage", 0), 1);
     ASSERT_TRUE(s.contains("player") && s["player"].is_object()) << run.lastLine;
-    // The goal marker of 1-1 stands at x = 352.5 (the stage's far wall is at 357).
-    EXPECT_GE(s["player"].value("x", 0.0), 352.5) << "stage 1-1 or the soldier changed: record the run again";
+    // Stage 1-1 has no boss: only its goal wins it. The goal marker stands at x = 352.5.
+    EXPECT_EQ(s.value("result", ""), "success") << "stage 1-1 or the soldier changed: record the run again "
+                                                   "(--autoplay --record assets/replays/w1s1.txt)";
+    EXPECT_GE(s["player"].value("x", 0.0), 350.0);
     EXPECT_GT(s.value("gameSeconds", 0.0), 30.0);
     for (const char* key : {"frames", "gameSeconds", "worldHash"}) EXPECT_TRUE(s.contains(key)) << key;
 }
