@@ -329,7 +329,7 @@ TEST_F(StageFolderTest, CheckingWarnsOfPlaceholdersWithoutFailing) {
     MapText map(6, 3);
     map.tiles({"", "", "######"});
     map.startAndGoal();
-    map.object("Enemies/Later", 3, 1).object("Enemies/Later", 4, 1).object("Prisoner", 2, 1);
+    map.object("Enemies/Later", 3, 1).object("Enemies/Later", 4, 1).object("Props/Later", 2, 1);
     useStages({{"w9s1.tmj", map.text()}});
     EXPECT_TRUE(CheckStages().empty());
     ASSERT_FALSE(warnings.empty());
