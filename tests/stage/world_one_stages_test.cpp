@@ -1,0 +1,101 @@
+// The three stages of world 1 that are played on foot, as the game ships them: each is handed
+// out by the registry, has a start and a goal, and holds more enemies and prisoners than its
+// reward row asks for, each standing on something.
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "engine/physics/layers.h"
+#include "engine/physics/physics_world.h"
+#include "game/armory/database_manager.h"
+#include "game/armory/database_query_manager.h"
+#include "game/stage/tiled_stage_map.h"
+#include "stage/stage_loader_fixture.h"
+
+namespace {
+
+struct WorldOneStage {
+    int stage;
+    int minCheckpoints;
+};
+
+class WorldOneStageTest : public StageLoaderTest, public ::testing::WithParamInterface<WorldOneStage> {
+protected:
+    void TearDown() override {
+        DatabaseManager::Close();
+        DatabaseQueryManager::SetForTests({});
+        StageLoaderTest::TearDown();
+    }
+
+    static std::string registryTemplate(int world, int stage) {
+        std::ifstream in(std::string(QUILLFIRE_TEST_ASSETS_DIR) + "/registry.json");
+        const nlohmann::json registry = nlohmann::json::parse(in);
+        for (const auto& entry : registry.at("worldStageResources")) {
+            if (entry.at("World") == world && entry.at("Stage") == stage) return entry.at("StageTemplate");
+        }
+        return "";
+    }
+
+    static LevelRewardModel rewardRow(int worldLevel) {
+        DatabaseQueryManager::Init();
+        for (const auto& row : DatabaseQueryManager::GetLevelRewardModels()) {
+            if (row.WorldLevel == worldLevel) return row;
+        }
+        ADD_FAILURE() << "no reward row " << worldLevel;
+        return {};
+    }
+
+    // The entities placed from templates named `prefix`, or starting with it when it ends in '/'.
+    static std::vector<engine::Entity*> placed(engine::Entity* stage, const std::string& prefix) {
+        std::vector<engine::Entity*> found, stack = {stage};
+        while (!stack.empty()) {
+            engine::Entity* e = stack.back();
+            stack.pop_back();
+            const bool named = prefix.back() == '/' ? e->name().rfind(prefix, 0) == 0 : e->name() == prefix;
+            if (named && e->tag() != "Placeholder") found.push_back(e);
+            for (const auto& c : e->children()) stack.push_back(c.get());
+        }
+        return found;
+    }
+};
+
+TEST_P(WorldOneStageTest, IsAWholeStageThatMeetsItsTargets) {
+    const int stage = GetParam().stage;
+    const std::string name = "Stages/W1S" + std::to_string(stage);
+    EXPECT_EQ(registryTemplate(1, stage), name);
+
+    engine::Entity* root = runtime->instantiate(name);
+    ASSERT_NE(root, nullptr);
+    auto* stageMap = root->getComponent<StageMapComponent>();
+    ASSERT_NE(stageMap, nullptr);
+    ASSERT_FALSE(stageMap->respawnPoints.empty()) << "no start";
+    EXPECT_GE(stageMap->respawnPoints.size(), 1u + GetParam().minCheckpoints) << "checkpoints before the hard parts";
+    ASSERT_TRUE(stageMap->hasGoal);
+    EXPECT_GT(stageMap->goalPosition.x, stageMap->boundsMax.x * 0.9f) << "the goal ends the stage";
+    EXPECT_LT(stageMap->respawnPoints[0].x, stageMap->boundsMax.x * 0.1f) << "the start begins it";
+
+    const LevelRewardModel row = rewardRow(10 + stage);
+    const auto enemies = placed(root, "Enemies/");
+    const auto prisoners = placed(root, "Prisoner");
+    EXPECT_GE(static_cast<int>(enemies.size()), row.EnemyCount + 3) << "room to miss a few and still earn the star";
+    EXPECT_GE(static_cast<int>(prisoners.size()), row.PrisonerCount + 1);
+
+    // Everyone stands on ground or a ledge (a ledge is a one-sided edge at its top), none in the
+    // air or inside a wall.
+    const std::uint32_t ground = engine::Layers::mask({"Ground"});
+    engine::PhysicsWorld& physics = runtime->physics();
+    for (const auto* list : {&enemies, &prisoners}) {
+        for (engine::Entity* e : *list) {
+            const engine::Vec2 feet = e->position();
+            EXPECT_FALSE(physics.overlapCircle(feet + engine::Vec2{0, -0.05f}, 0.15f, ground).empty())
+                << e->name() << " at " << feet.x << ", " << feet.y << " stands on nothing";
+            EXPECT_TRUE(physics.overlapCircle(feet + engine::Vec2{0, 0.5f}, 0.2f, ground).empty())
+                << e->name() << " at " << feet.x << ", " << feet.y << " is inside the terrain";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Stages, WorldOneStageTest,
+                         ::testing::Values(WorldOneStage{1, 3}, WorldOneStage{2, 3}, WorldOneStage{3, 3}),
+                         [](const auto& info) { return "Stage1_" + std::to_string(info.param.stage); });
+
+}  // namespace
