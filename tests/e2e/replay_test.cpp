@@ -2,13 +2,13 @@
 // the executable.
 #include <gtest/gtest.h>
 #include <stdio.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
 
 #include "game/player/input_recording.h"
+#include "tests/e2e/game_process.h"
 
 namespace {
 
@@ -16,60 +16,7 @@ namespace fs = std::filesystem;
 
 const std::string kRecording = std::string(QUILLFIRE_TEST_SOURCE_DIR) + "/assets/replays/w1s1.txt";
 
-class ReplayTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "quillfire_replay_XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        root = pattern;
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(root, ignored);
-    }
-
-    struct Run {
-        int status = -1;
-        std::string lastLine;
-    };
-
-    // Runs the game with a fresh save and preferences; the last line of standard output.
-    Run game(const std::string& arguments, const std::string& runName) {
-        const fs::path data = root / runName / "data", config = root / runName / "config";
-        fs::create_directories(data);
-        fs::create_directories(config);
-        const std::string command = std::string("'") + QUILLFIRE_GAME_EXE + "' --headless --assets-dir '" +
-                                    QUILLFIRE_TEST_ASSETS_DIR + "' --data-dir '" + data.string() + "' --config-dir '" +
-                                    config.string() + "' " + arguments + " 2>/dev/null";
-        Run run;
-        FILE* out = ::popen(command.c_str(), "r");
-        if (!out) return run;
-        char buffer[4096];
-        std::string line;
-        while (::fgets(buffer, sizeof buffer, out)) {
-            line += buffer;
-            if (!line.empty() && line.back() == '\n') {
-                line.pop_back();
-                if (!line.empty()) run.lastLine = line;
-                line.clear();
-            }
-        }
-        if (!line.empty()) run.lastLine = line;
-        run.status = ::pclose(out);
-        return run;
-    }
-
-    static nlohmann::json summary(const Run& run) {
-        try {
-            return nlohmann::json::parse(run.lastLine);
-        } catch (const std::exception&) {
-            ADD_FAILURE() << "the last output line is no JSON object: " << run.lastLine;
-            return nlohmann::json::object();
-        }
-    }
-
-    fs::path root;
-};
+using ReplayTest = GameProcessTest;
 
 TEST_F(ReplayTest, TheRecordedRunReachesTheGoal) {
     const InputRecordingModel recording = InputRecordingModel::Load(kRecording);

@@ -1,0 +1,46 @@
+// The autopilot through the executable, as `quillfire --autoplay --summary` runs it: each
+// stage of world 1 won from a fresh save, and the first three won in a row on one save, each
+// win opening the next stage.
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "tests/e2e/game_process.h"
+
+namespace {
+
+class AutopilotStageTest : public GameProcessTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(AutopilotStageTest, WinsTheStageFromAFreshSave) {
+    const int stage = GetParam();
+    const Run run = game("--world 1 --stage " + std::to_string(stage) + " --autoplay --summary --frames 36000", "fresh");
+    ASSERT_EQ(run.status, 0) << run.lastLine;
+    const nlohmann::json s = summary(run);
+    EXPECT_EQ(s.value("stage", 0), stage);
+    EXPECT_EQ(s.value("result", ""), "success") << run.lastLine;
+    EXPECT_EQ(s.value("resultsStored", false), true);
+    EXPECT_GE(s.value("stars", 0), 1);
+    EXPECT_GT(s.value("goldAfter", 0), s.value("goldBefore", 0));
+    EXPECT_LT(s.value("frames", 0), 36000) << "the run ends with the stage";
+}
+
+INSTANTIATE_TEST_SUITE_P(WorldOne, AutopilotStageTest, ::testing::Values(1, 2, 3),
+                         [](const ::testing::TestParamInfo<int>& info) { return "Stage1_" + std::to_string(info.param); });
+
+TEST_F(GameProcessTest, TheAutopilotWinsStagesOneToThreeInARowOnOneSave) {
+    int gold = 0;
+    for (int stage = 1; stage <= 3; ++stage) {
+        const Run run = game("--world 1 --stage " + std::to_string(stage) + " --autoplay --summary --frames 36000", "campaign");
+        ASSERT_EQ(run.status, 0);
+        const nlohmann::json s = summary(run);
+        ASSERT_EQ(s.value("result", ""), "success") << "stage 1-" << stage << ": " << run.lastLine;
+        EXPECT_EQ(s.value("goldBefore", -1), gold) << "the gold of the stage before is kept";
+        gold = s.value("goldAfter", 0);
+
+        const nlohmann::json saved = nlohmann::json::parse(game("save show", "campaign").output);
+        EXPECT_EQ(saved.value("World", ""), "1");
+        EXPECT_EQ(saved.value("Stage", ""), std::to_string(stage + 1)) << "winning 1-" << stage << " opens the next";
+        EXPECT_EQ(saved.value("Gold", ""), std::to_string(gold));
+    }
+}
+
+}  // namespace
