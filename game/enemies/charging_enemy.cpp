@@ -6,20 +6,20 @@
 #include "game/enemies/enemy_parts.h"
 
 void ChargingEnemy::read(engine::FieldReader& fields) {
-    BaseEnemy::read(fields);
+    FootEnemy::read(fields);
     fields.field("moveDuration", moveDuration);
     fields.field("playerKiller", playerKillerPath_);
     fields.field("moveSpeed", moveSpeed);
 }
 
 void ChargingEnemy::onCreate() {
-    BaseEnemy::onCreate();
+    FootEnemy::onCreate();
     ResolveKiller();
 }
 
 void ChargingEnemy::onStart() {
     ResolveKiller();
-    BaseEnemy::onStart();
+    FootEnemy::onStart();
 }
 
 void ChargingEnemy::ResolveKiller() {
@@ -34,12 +34,12 @@ engine::Routine ChargingEnemy::Move() { co_return; }
 
 engine::Routine ChargingEnemy::Charge() {
     co_await engine::WaitSeconds{attackDelay};
-    EnemyActions::SetRun(*this, 1.0f);
+    SetMoving(true);
     FacePlayer();
     SetPlayerKillerEnabled(true);
     EnemyActions::PushTowardPlayer(*this, moveSpeed);
     co_await engine::WaitSeconds{moveDuration};
     SetPlayerKillerEnabled(false);
     EnemyActions::Stop(*this);
-    EnemyActions::SetRun(*this, 0.0f);
+    SetMoving(false);
 }

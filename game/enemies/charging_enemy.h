@@ -3,7 +3,7 @@
 
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
-#include "game/enemies/base_enemy.h"
+#include "game/enemies/foot_enemy.h"
 
 namespace engine {
 class Collider2D;
@@ -14,7 +14,7 @@ class Collider2D;
 // on. The direction is chosen once, when the run starts; between runs it is harmless.
 //
 // Scene data names "playerKiller" (the entity with the killer collider) by path.
-class ChargingEnemy : public BaseEnemy {
+class ChargingEnemy : public FootEnemy {
 public:
     float moveDuration = 1.0f;
     engine::Ref<engine::Collider2D> playerKiller;

@@ -5,19 +5,19 @@
 #include "game/enemies/enemy_parts.h"
 
 void Enemy10Component::read(engine::FieldReader& fields) {
-    BaseEnemy::read(fields);
+    FootEnemy::read(fields);
     fields.field("bulletPool", bulletPoolPath_);
     fields.field("moveSpeed", moveSpeed);
 }
 
 void Enemy10Component::onCreate() {
-    BaseEnemy::onCreate();
+    FootEnemy::onCreate();
     ResolvePool();
 }
 
 void Enemy10Component::onStart() {
     ResolvePool();
-    BaseEnemy::onStart();
+    FootEnemy::onStart();
 }
 
 void Enemy10Component::ResolvePool() {
@@ -29,12 +29,12 @@ engine::Routine Enemy10Component::Move() { co_return; }
 engine::Routine Enemy10Component::NonStopAttackCoroutine() {
     const EnemyCycle cycle;
     co_await engine::WaitSeconds{attackDelay};
-    EnemyActions::SetRun(*this, 1.0f);
+    SetMoving(true);
     FacePlayer();
     EnemyActions::PushTowardPlayer(*this, moveSpeed);
     co_await Burst();
     EnemyActions::Stop(*this);
-    EnemyActions::SetRun(*this, 0.0f);
+    SetMoving(false);
     co_await RestartCycle(*this, cycle, [this] { return NonStopAttackCoroutine(); });
 }
 

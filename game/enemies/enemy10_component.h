@@ -3,7 +3,7 @@
 
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
-#include "game/enemies/base_enemy.h"
+#include "game/enemies/foot_enemy.h"
 
 namespace engine {
 class Entity;
@@ -14,7 +14,7 @@ class Entity;
 // The direction of the walk is chosen once, when it starts.
 //
 // Scene data names "bulletPool" (the entity whose children are the bullets) by path.
-class Enemy10Component : public BaseEnemy {
+class Enemy10Component : public FootEnemy {
 public:
     static constexpr int BurstShots = 5;
     static constexpr float BurstInterval = 0.5f;

@@ -6,18 +6,18 @@
 #include "game/enemies/enemy_parts.h"
 
 void Enemy4Component::read(engine::FieldReader& fields) {
-    BaseEnemy::read(fields);
+    FootEnemy::read(fields);
     fields.field("grenadePool", grenadePoolPath_);
 }
 
 void Enemy4Component::onCreate() {
-    BaseEnemy::onCreate();
+    FootEnemy::onCreate();
     ResolvePool();
 }
 
 void Enemy4Component::onStart() {
     ResolvePool();
-    BaseEnemy::onStart();
+    FootEnemy::onStart();
 }
 
 void Enemy4Component::ResolvePool() {

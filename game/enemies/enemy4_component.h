@@ -3,7 +3,7 @@
 
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
-#include "game/enemies/base_enemy.h"
+#include "game/enemies/foot_enemy.h"
 
 namespace engine {
 class Entity;
@@ -13,7 +13,7 @@ class Entity;
 // grenade from his pool every attackDelay seconds.
 //
 // Scene data names "grenadePool" (the entity whose children are the grenades) by path.
-class Enemy4Component : public BaseEnemy {
+class Enemy4Component : public FootEnemy {
 public:
     engine::Ref<engine::Entity> grenadePool;
 

@@ -10,7 +10,7 @@
 #include "game/enemies/enemy_parts.h"
 
 void PatrollingShooter::read(engine::FieldReader& fields) {
-    BaseEnemy::read(fields);
+    FootEnemy::read(fields);
     fields.field("weaponFire", weaponFirePath_);
     fields.field("moveDuration", moveDuration);
     fields.field("moveSpeed", moveSpeed);
@@ -18,13 +18,13 @@ void PatrollingShooter::read(engine::FieldReader& fields) {
 }
 
 void PatrollingShooter::onCreate() {
-    BaseEnemy::onCreate();
+    FootEnemy::onCreate();
     ResolveShooterParts();
 }
 
 void PatrollingShooter::onStart() {
     ResolveShooterParts();
-    BaseEnemy::onStart();
+    FootEnemy::onStart();
 }
 
 void PatrollingShooter::ResolveShooterParts() {
@@ -40,21 +40,21 @@ engine::Routine PatrollingShooter::Move() {
 
 engine::Routine PatrollingShooter::PatrolLeg() {
     const bool rightward = !_isMoveTarget;
-    EnemyActions::SetRun(*this, 1.0f);
+    SetMoving(true);
     entity().setLocalScale({rightward ? 1.0f : -1.0f, 1.0f});
     if (engine::RigidBody2D* body = rigidbody2D.get()) {
         body->setVelocity({rightward ? moveSpeed : -moveSpeed, body->velocity().y});
     }
     co_await engine::WaitSeconds{moveDuration};
     EnemyActions::Stop(*this);
-    EnemyActions::SetRun(*this, 0.0f);
+    SetMoving(false);
     _isMoveTarget = rightward;
 }
 
 engine::Routine PatrollingShooter::StandAndAim() {
     stopRoutine(_moveCoroutine);
     EnemyActions::Stop(*this);
-    EnemyActions::SetRun(*this, 0.0f);
+    SetMoving(false);
     co_await engine::WaitSeconds{attackDelay};
     FacePlayer();
 }

@@ -3,7 +3,7 @@
 
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
-#include "game/enemies/base_enemy.h"
+#include "game/enemies/foot_enemy.h"
 
 namespace engine {
 class Animator;
@@ -16,7 +16,7 @@ class Entity;
 //
 // Scene data names "weaponFire" (the entity whose animator plays the muzzle flash) and
 // "bulletPool" (the entity whose children are the bullets) by path below the enemy.
-class PatrollingShooter : public BaseEnemy {
+class PatrollingShooter : public FootEnemy {
 public:
     static constexpr float PatrolRest = 2.0f;
 
