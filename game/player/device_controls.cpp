@@ -210,6 +210,9 @@ void DeviceControlsComponent::onDisable() {
 }
 
 void DeviceControlsComponent::onFrameBegin() {
-    if (InputRecording::IsReplaying() || AutopilotManager::IsDriving()) return;
-    _controls.Apply(DeviceControls::ReadDevices(_bindings));
+    if (InputRecording::IsReplaying()) return;
+    DeviceControls::Held now = DeviceControls::ReadDevices(_bindings);
+    // While the autopilot plays, the devices only pause.
+    if (AutopilotManager::IsDriving()) now = DeviceControls::Held{.pause = now.pause};
+    _controls.Apply(now);
 }
