@@ -2,6 +2,11 @@
 
 #include "game/enemies/enemy_actions.h"
 
+void FootEnemy::onEnable() {
+    BaseEnemy::onEnable();
+    _isMoving = false;
+}
+
 void FootEnemy::onFixedUpdate() {
     BaseEnemy::onFixedUpdate();
     if (!_isMoving) EnemyActions::Stop(*this);

@@ -6,6 +6,8 @@
 // every physics step, or a push (the player walking into it) would send it sliding away.
 class FootEnemy : public BaseEnemy {
 public:
+    // Every life starts standing.
+    void onEnable() override;
     // The ground test, then the hold while standing.
     void onFixedUpdate() override;
 
