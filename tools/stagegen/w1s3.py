@@ -78,7 +78,7 @@ s.spikes(365, 367)
 
 # ---- props
 s.prop("Barricade", 22.5)
-s.prop("MissileBomb", 103.5)      # between the charger and the grenadier on the block
+s.prop("MissileBomb", 103.5)      # beside the grenadier
 s.prop("Barricade", 264.5)
 s.prop("MissileBomb", 348.5)      # beside the bomber
 s.prop("Barricade", 378.5)
@@ -117,7 +117,7 @@ s.enemy("Grenadier", 52.5)
 s.enemy("BurstRifleman", 76.5)
 s.enemy("Rifleman", 86.5)
 s.enemy("Charger", 99.5)
-s.enemy("Grenadier", 113.5)
+s.enemy("Grenadier", 105.0)
 s.enemy("Gunner", 150.5)
 s.enemy("Bomber", 157.5)
 s.enemy("Rifleman", 178.5)
@@ -127,7 +127,7 @@ s.enemy("Rifleman", 250.5)
 s.enemy("Gunner", 258.5)
 s.enemy("Rifleman", 269.5, props=patrol)
 s.enemy("BurstRifleman", 293.5)
-s.enemy("Bomber", 352.5)
+s.enemy("Bomber", 350.0)
 s.enemy("Grenadier", 358.5)
 s.enemy("Charger", 372.5)
 s.enemy("Gunner", 381.5)
