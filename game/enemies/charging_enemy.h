@@ -30,8 +30,8 @@ protected:
     engine::Routine Charge();
     virtual void SetPlayerKillerEnabled(bool enabled);
 
-    std::string playerKillerPath_;
-
 private:
     void ResolveKiller();
+
+    std::string playerKillerPath_;
 };
