@@ -4,8 +4,10 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "engine/physics/collider.h"
 #include "engine/physics/layers.h"
 #include "engine/physics/physics_world.h"
+#include "engine/physics/rigid_body.h"
 #include "game/armory/database_manager.h"
 #include "game/armory/database_query_manager.h"
 #include "game/stage/tiled_stage_map.h"
@@ -90,6 +92,44 @@ TEST_P(WorldOneStageTest, IsAWholeStageThatMeetsItsTargets) {
                 << e->name() << " at " << feet.x << ", " << feet.y << " stands on nothing";
             EXPECT_TRUE(physics.overlapCircle(feet + engine::Vec2{0, 0.5f}, 0.2f, ground).empty())
                 << e->name() << " at " << feet.x << ", " << feet.y << " is inside the terrain";
+        }
+    }
+}
+
+// A fall into a pit ends on its floor inside its kill zone, where the zone goes on hurting;
+// a bottomless pit would hurt once and let the soldier fall for ever. Boxes are dropped over
+// every column of every pit; those over a bridge stay on it.
+TEST_P(WorldOneStageTest, EveryPitHoldsWhatFallsInInsideItsKillZone) {
+    engine::Entity* root = runtime->instantiate("Stages/W1S" + std::to_string(GetParam().stage));
+    ASSERT_NE(root, nullptr);
+    const auto zones = placed(root, "KillZone");
+    ASSERT_FALSE(zones.empty());
+    runtime->physics().setGravity({0, -20.0f});
+    std::vector<std::pair<engine::Entity*, std::vector<engine::Entity*>>> drops;
+    for (engine::Entity* zone : zones) {
+        const float width = zone->getComponent<engine::BoxCollider2D>()->size.x;
+        std::vector<engine::Entity*> boxes;
+        for (float dx = 0.5f; dx < width; dx += 1.0f) {
+            engine::Entity* box = runtime->createEntity("Falling");
+            box->setPosition({zone->position().x - width / 2 + dx, zone->position().y + 3.0f});
+            auto* body = box->addComponent<engine::RigidBody2D>();
+            body->fixedRotation = true;
+            auto* shape = box->addComponent<engine::BoxCollider2D>();
+            shape->size = {0.6f, 0.6f};
+            shape->rebuild();
+            boxes.push_back(box);
+        }
+        drops.emplace_back(zone, std::move(boxes));
+    }
+    runtime->runFrames(120);
+    for (const auto& [zone, boxes] : drops) {
+        const engine::Vec2 size = zone->getComponent<engine::BoxCollider2D>()->size, centre = zone->position();
+        const float top = centre.y + size.y / 2, bottom = centre.y - size.y / 2;
+        for (engine::Entity* box : boxes) {
+            const engine::Vec2 at = box->position();
+            EXPECT_GT(at.y, bottom) << "the pit at " << at.x << " has no floor";
+            const bool onBridge = at.y > top + 0.5f;
+            if (!onBridge) EXPECT_LT(at.y, top) << "the pit at " << at.x << " holds the fall above its kill zone";
         }
     }
 }
