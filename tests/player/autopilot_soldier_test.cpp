@@ -1,0 +1,90 @@
+// The autopilot at the controls of the packaged soldier on small courses built for it.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "game/app/constants_manager.h"
+#include "game/app/enum_game_state.h"
+#include "game/player/autopilot_component.h"
+#include "player_soldier_fixture.h"
+
+namespace {
+
+class AutopilotSoldierTest : public SoldierTest {
+protected:
+    void SetUp() override {
+        SoldierTest::SetUp();
+        GameManager::SetEnumGameState(EnumGameState::Playing);
+        NetworkManager::SetObserver([this](const NetworkItemModel& message) { sent.push_back(message.Value); });
+    }
+    void TearDown() override {
+        NetworkManager::SetObserver(nullptr);
+        SoldierTest::TearDown();
+    }
+    void pilot() { runtime->createEntity("Autopilot")->addComponent<AutopilotComponent>(); }
+    engine::Vec2 at() const { return soldierEntity->position(); }
+
+    std::vector<std::string> sent;
+};
+
+TEST_F(AutopilotSoldierTest, ItRunsOnUsingOnlyTheCommandTexts) {
+    standingSoldier(0.0f);
+    pilot();
+    frames(120);
+    EXPECT_GT(at().x, 8.0f);
+    ASSERT_FALSE(sent.empty());
+    const std::array<std::string, 9> texts{"MoveLeftDown", "MoveLeftUp", "MoveRightDown", "MoveRightUp", "JumpDown",
+                                           "JumpUp",       "FireDown",   "FireUp",        "Grenade"};
+    for (const std::string& text : sent) EXPECT_NE(std::find(texts.begin(), texts.end(), text), texts.end()) << text;
+}
+
+TEST_F(AutopilotSoldierTest, ItJumpsAStepAndAPitAndClimbsATowerByItsLadder) {
+    // Flat to x = 6, a step 2 up, a 4-wide pit, a tower 6 up at x = 20 with a ladder in front.
+    runtime->destroyImmediate(runtime->find("Ground"));
+    ground(-10.0f, 6.0f, 0.0f);
+    ground(6.0f, 12.0f, 2.0f, 3.0f);
+    ground(16.0f, 20.0f, 2.0f, 3.0f);
+    ground(20.0f, 60.0f, 8.0f, 9.0f);
+    ladder(18.5f, 2.0f, 8.0f);
+    standingSoldier(0.0f);
+    pilot();
+    frames(8 * 60);
+    EXPECT_GT(at().x, 21.0f);
+    EXPECT_NEAR(at().y, 8.0f, 0.1f) << "on top of the tower";
+}
+
+TEST_F(AutopilotSoldierTest, ASoldierThatDroppedItsControlsIsDrivenAgain) {
+    standingSoldier(0.0f);
+    pilot();
+    frames(30);
+    ASSERT_TRUE(soldier->IsMoveRight());
+    soldier->StopMovement();  // as a respawn does
+    frames(2);
+    EXPECT_TRUE(soldier->IsMoveRight());
+    const float x = at().x;
+    frames(30);
+    EXPECT_GT(at().x, x + 2.0f);
+}
+
+TEST_F(AutopilotSoldierTest, ItLetsGoWhenTheStageIsOverOrTheSoldierIsHidden) {
+    standingSoldier(0.0f);
+    pilot();
+    frames(30);
+    GameManager::SetEnumGameState(EnumGameState::GameOver);
+    frames(2);
+    EXPECT_FALSE(soldier->IsMoveRight());
+    const float x = at().x;
+    frames(30);
+    EXPECT_NEAR(at().x, x, 0.01f);
+
+    GameManager::SetEnumGameState(EnumGameState::Playing);
+    frames(10);
+    ASSERT_TRUE(soldier->IsMoveRight());
+    soldier->ShowPlayer(false);
+    frames(2);
+    EXPECT_FALSE(soldier->IsMoveRight());
+}
+
+}  // namespace
