@@ -2,12 +2,12 @@
 
 #include "engine/scene/field_reader.h"
 #include "engine/ui/ui_text.h"
-#include "game/stage/hud_text.h"
+#include "game/stage/widget_lookup.h"
 
 void CoinComponent::read(engine::FieldReader& reader) { reader.field("coinText", coinText); }
 
 void CoinComponent::onCreate() { CoinManager::SetCoinComponent(this); }
 
 void CoinComponent::SetCoin(int coinValue) {
-    if (engine::UIText* text = FindHudText(entity(), coinText)) text->setText(std::to_string(coinValue));
+    if (engine::UIText* text = FindWidgetText(entity(), coinText)) text->setText(std::to_string(coinValue));
 }

@@ -3,7 +3,7 @@
 #include "engine/scene/field_reader.h"
 #include "engine/ui/ui_text.h"
 #include "game/persistence/player_data_manager.h"
-#include "game/stage/hud_text.h"
+#include "game/stage/widget_lookup.h"
 
 namespace {
 // While the tutorial is pending its single prisoner is the target.
@@ -22,7 +22,7 @@ void PrisonerComponent::onStart() {
 }
 
 void PrisonerComponent::SetPrisoner(int prisonerCount) {
-    if (engine::UIText* text = FindHudText(entity(), prisonerText)) {
+    if (engine::UIText* text = FindWidgetText(entity(), prisonerText)) {
         text->setText(CounterText(prisonerCount, _prisonerMaxCount));
     }
 }

@@ -1,16 +1,30 @@
-#include "game/stage/hud_text.h"
+#include "game/stage/widget_lookup.h"
 
 #include "engine/core/entity.h"
 #include "engine/core/runtime.h"
 #include "engine/platform/log.h"
 #include "engine/ui/ui_text.h"
 
-engine::UIText* FindHudText(const engine::Entity& from, const std::string& path) {
-    const engine::Entity* holder = path.empty() ? &from : from.find(path);
-    if (!holder && !path.empty()) {
-        if (engine::Runtime* runtime = engine::Runtime::currentOrNull()) holder = runtime->find(path);
-    }
+namespace {
+
+engine::Entity* Resolve(const engine::Entity& from, const std::string& path) {
+    if (path.empty()) return const_cast<engine::Entity*>(&from);
+    if (engine::Entity* own = from.find(path)) return own;
+    if (engine::Runtime* runtime = engine::Runtime::currentOrNull()) return runtime->find(path);
+    return nullptr;
+}
+
+}  // namespace
+
+engine::Entity* FindWidgetEntity(const engine::Entity& from, const std::string& path) {
+    engine::Entity* found = Resolve(from, path);
+    if (!found) engine::Log::error("Widget \"" + path + "\" not found under " + from.path());
+    return found;
+}
+
+engine::UIText* FindWidgetText(const engine::Entity& from, const std::string& path) {
+    engine::Entity* holder = Resolve(from, path);
     engine::UIText* text = holder ? holder->getComponent<engine::UIText>() : nullptr;
-    if (!text) engine::Log::error("Counter text \"" + path + "\" not found under " + from.path());
+    if (!text) engine::Log::error("Text \"" + path + "\" not found under " + from.path());
     return text;
 }

@@ -6,6 +6,10 @@ class Entity;
 class UIText;
 }  // namespace engine
 
-// The text widget a HUD counter writes to: at `path` below `from` ("" is `from` itself), else
-// anywhere in the scene by that path. Logs an error and answers nullptr when there is none.
-engine::UIText* FindHudText(const engine::Entity& from, const std::string& path);
+// A widget entity a screen component works on: at `path` below `from` ("" is `from` itself),
+// else anywhere in the scene by that path. Logs an error naming the path and answers nullptr
+// when there is none.
+engine::Entity* FindWidgetEntity(const engine::Entity& from, const std::string& path);
+
+// The text widget at `path`, found as above.
+engine::UIText* FindWidgetText(const engine::Entity& from, const std::string& path);
