@@ -28,8 +28,9 @@ void AutopilotComponent::LetGo() {
 }
 
 int AutopilotComponent::GoalDirection(engine::Vec2 feet) {
-    if (!_stageMapSearched) {
-        _stageMapSearched = true;
+    // The stage may be placed after the autopilot came in: look again now and then.
+    if (!_stageMap && engine::Time::frameCount() >= _nextStageMapSearch) {
+        _nextStageMapSearch = engine::Time::frameCount() + 30;
         for (const auto& root : engine::Runtime::current().roots()) {
             if (auto* map = root->getComponentInChildren<StageMapComponent>()) {
                 _stageMap = map;

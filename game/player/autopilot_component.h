@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/core/runtime.h"
@@ -28,5 +30,5 @@ private:
     DeviceControls _controls;
     engine::Runtime* _runtime = nullptr;
     engine::Ref<StageMapComponent> _stageMap;
-    bool _stageMapSearched = false;
+    std::uint64_t _nextStageMapSearch = 0;
 };
