@@ -17,26 +17,25 @@ PX = 16
 RUN_SPEED = 5.5
 JUMP_SPEED = 12.0
 GRAVITY = 20.0
-SOLDIER_HALF_WIDTH = 0.35
 # What the layouts allow on the main route, with room for a late take-off.
 MAX_STEP_UP = 3          # a wall the soldier jumps onto from standing next to it
 MAX_GAP = 6              # a gap between equal heights, jumped from a run
 MAX_GAP_RISING = 4       # a gap onto ground up to MAX_STEP_UP - 1 higher
+# A spring throws the soldier up at 19 units/s: 9 units above the pad.
+SPRING_RISE = 9
+# A pit's floor is the map's lowest row; its kill zone covers the soldier standing there.
+PIT_FLOOR = 1
+KILL_ZONE_HEIGHT = 2.0
 
 
 def jump_length(rise):
     """How far a jump from a run flies before it lands `rise` units above its take-off."""
     return (JUMP_SPEED + math.sqrt(JUMP_SPEED ** 2 - 2 * GRAVITY * rise)) / GRAVITY * RUN_SPEED
 
-# A pit's floor is the map's lowest row; its kill zone covers the soldier standing there.
-PIT_FLOOR = 1
-KILL_ZONE_HEIGHT = 2.0
-# A spring throws the soldier up at 19 units/s: 9 units above the pad.
-SPRING_RISE = 9
 
-# ---- tilesets: local ids follow the packed world1 atlas grid (3 columns, 1 px margin and
-# spacing; 16 x 16 tiles by name, then the 16 x 8 ones; the wall tiles only draw), so Tiled shows the right pictures when
-# the built atlas sits beside the map.
+# ---- tilesets: local ids follow the packed world1 atlas grid (4 columns, 1 px margin and
+# spacing; the 16 x 16 tiles by name, then the 16 x 8 ones), so Tiled shows the right pictures
+# when the built atlas sits beside the map. The wall tiles carry no flag: they only draw.
 WORLD1 = [
     ("tile/w1/ground_bottom", "solid"), ("tile/w1/ground_bottom_left", "solid"), ("tile/w1/ground_bottom_right", "solid"),
     ("tile/w1/ground_fill", "solid"), ("tile/w1/ground_left", "solid"), ("tile/w1/ground_right", "solid"),
@@ -205,9 +204,6 @@ class Stage:
 
     def enemy(self, kind, x, y=None, props=None):
         self.obj("Enemies", "Enemies/" + kind, x, self.surface(x) if y is None else y, props=props)
-
-    def count(self, prefix):
-        return sum(1 for objs in self.layers.values() for o in objs if o["type"].startswith(prefix))
 
     # ---- the route
     def walk_height(self, x):
