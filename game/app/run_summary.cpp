@@ -99,7 +99,7 @@ std::string RunSummaryJson(engine::Application& app) {
     summary["scene"] = runtime.scenes().currentSceneName();
     summary["world"] = GameManager::GetCurrentWorld();
     summary["stage"] = GameManager::GetCurrentStage();
-    summary["frames"] = app.framesRun();
+    summary["frames"] = engine::Time::frameCount();  // also for games stepped by hand (tests)
     summary["fixedSteps"] = engine::Time::fixedStepCount();
     summary["gameSeconds"] = std::round(engine::Time::time() * 1000.0) / 1000.0;
     summary["state"] = GameStateName(GameManager::GetEnumGameState());
