@@ -27,6 +27,14 @@ SPRING_RISE = 9
 PIT_FLOOR = 1
 KILL_ZONE_HEIGHT = 2.0
 
+# The enemy kinds on foot: their component and the attack pause and health of their templates
+# (assets/templates/Enemies), which `Stage.tune_enemies` scales.
+ENEMY_KINDS = {
+    "Rifleman": ("Enemy1Component", 2.0, 30), "BurstRifleman": ("Enemy5Component", 2.5, 30),
+    "Grenadier": ("Enemy4Component", 2.5, 30), "Gunner": ("Enemy10Component", 2.0, 40),
+    "Charger": ("Enemy2Component", 2.0, 20), "Bomber": ("Enemy8Component", 1.5, 20),
+}
+
 
 def jump_length(rise):
     """How far a jump from a run flies before it lands `rise` units above its take-off."""
@@ -86,6 +94,7 @@ class Stage:
         ]
         self.layers = {name: [] for name in ("Markers", "Mechanisms", "Props", "Pickups", "Prisoners", "Enemies")}
         self._next_id = 1
+        self.enemy_tuning = {}         # kind -> properties added to every placement
         tiles = WORLD1
         self.gid = {name: i + 1 for i, (name, _) in enumerate(tiles)}
         self.ladder_first = len(tiles) + 1
@@ -203,7 +212,15 @@ class Stage:
         self.obj("Prisoners", "Prisoner", x, self.surface(x) if y is None else y)
 
     def enemy(self, kind, x, y=None, props=None):
+        props = list(props or []) + self.enemy_tuning.get(kind, [])
         self.obj("Enemies", "Enemies/" + kind, x, self.surface(x) if y is None else y, props=props)
+
+    def tune_enemies(self, attack_delay=1.0, health=1.0):
+        """Makes every enemy placed from now on attack after `attack_delay` times its kind's
+        pause and take `health` times its kind's hits: later stages of a world are tougher."""
+        for kind, (component, delay, hp) in ENEMY_KINDS.items():
+            self.enemy_tuning[kind] = [(component + ".attackDelay", "float", round(delay * attack_delay, 2)),
+                                       (component + ".enemyHp", "float", round(hp * health, 1))]
 
     # ---- the route
     def walk_height(self, x):

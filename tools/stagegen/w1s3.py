@@ -111,6 +111,7 @@ s.prisoner(297.5)
 s.prisoner(370.5, 8)
 
 # ---- enemies (fifteen make the star)
+s.tune_enemies(attack_delay=0.8, health=1.25)
 patrol = [("Enemy1Component.moveDuration", "float", 2.0), ("Enemy1Component.moveSpeed", "float", 1.5)]
 s.enemy("Rifleman", 26.5, props=patrol)
 s.enemy("Grenadier", 52.5)
