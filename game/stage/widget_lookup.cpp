@@ -7,8 +7,8 @@
 
 namespace {
 
-engine::Entity* Resolve(const engine::Entity& from, const std::string& path) {
-    if (path.empty()) return const_cast<engine::Entity*>(&from);
+engine::Entity* Resolve(engine::Entity& from, const std::string& path) {
+    if (path.empty()) return &from;
     if (engine::Entity* own = from.find(path)) return own;
     if (engine::Runtime* runtime = engine::Runtime::currentOrNull()) return runtime->find(path);
     return nullptr;
@@ -16,13 +16,13 @@ engine::Entity* Resolve(const engine::Entity& from, const std::string& path) {
 
 }  // namespace
 
-engine::Entity* FindWidgetEntity(const engine::Entity& from, const std::string& path) {
+engine::Entity* FindWidgetEntity(engine::Entity& from, const std::string& path) {
     engine::Entity* found = Resolve(from, path);
     if (!found) engine::Log::error("Widget \"" + path + "\" not found under " + from.path());
     return found;
 }
 
-engine::UIText* FindWidgetText(const engine::Entity& from, const std::string& path) {
+engine::UIText* FindWidgetText(engine::Entity& from, const std::string& path) {
     engine::Entity* holder = Resolve(from, path);
     engine::UIText* text = holder ? holder->getComponent<engine::UIText>() : nullptr;
     if (!text) engine::Log::error("Text \"" + path + "\" not found under " + from.path());
