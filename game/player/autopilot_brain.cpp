@@ -30,20 +30,19 @@ void AutopilotBrain::Move(int direction, DeviceControls::Held& held) const {
     held.moveLeft = direction < 0;
 }
 
-bool AutopilotBrain::Jump(const AutopilotView& view, double now, DeviceControls::Held& held) {
+void AutopilotBrain::Jump(const AutopilotView& view, double now, DeviceControls::Held& held) {
     if (now < _jumpUntil) {
         held.jump = true;
-        return true;
+        return;
     }
     if (!_jumpReleased) {
         _jumpReleased = true;  // one frame up between two jumps, or the second press is lost
-        return false;
+        return;
     }
-    if (!view.grounded) return false;
+    if (!view.grounded) return;
     held.jump = true;
     _jumpUntil = now + JumpHoldSeconds;
     _jumpReleased = false;
-    return true;
 }
 
 void AutopilotBrain::Fire(const AutopilotView& view, double now, DeviceControls::Held& held) {

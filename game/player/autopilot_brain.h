@@ -35,7 +35,8 @@ private:
     DeviceControls::Held Run(const AutopilotView& view, double now);
     DeviceControls::Held Climb(const AutopilotView& view, double now);
     DeviceControls::Held BackOff(const AutopilotView& view, double now);
-    bool Jump(const AutopilotView& view, double now, DeviceControls::Held& held);
+    // Presses jump for a moment when grounded, and lets go for a frame before the next press.
+    void Jump(const AutopilotView& view, double now, DeviceControls::Held& held);
     void Move(int direction, DeviceControls::Held& held) const;
     void Fire(const AutopilotView& view, double now, DeviceControls::Held& held);
     void WatchProgress(const AutopilotView& view, double now);

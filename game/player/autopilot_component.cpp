@@ -1,7 +1,6 @@
 #include "game/player/autopilot_component.h"
 
 #include "engine/core/entity.h"
-#include "engine/physics/rigid_body.h"
 #include "engine/time/time.h"
 #include "game/app/constants_manager.h"
 #include "game/app/enum_game_state.h"
@@ -71,6 +70,5 @@ void AutopilotComponent::onFrameBegin() {
         view.grounded = player->IsGrounded();
         view.laddered = player->IsLaddered();
     }
-    if (const auto* body = soldier->getComponent<engine::RigidBody2D>()) view.velocity = body->velocity();
     _controls.Apply(_brain.Decide(view, engine::Time::time()));
 }

@@ -17,7 +17,6 @@ struct AutopilotView {
     int facing = 1;     // the way the soldier looks
     bool grounded = false;
     bool laddered = false;
-    engine::Vec2 velocity;
 
     // The nearest wall in front of the body and the height of its top above the feet (a wall
     // reaching higher than the scan reports the scan's top).
