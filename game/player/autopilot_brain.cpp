@@ -75,7 +75,7 @@ DeviceControls::Held AutopilotBrain::Run(const AutopilotView& view, double now) 
     Move(view.direction, held);
 
     const float wallGap = view.wallDistance ? *view.wallDistance - AutopilotSenses::BodyHalfWidth : 1e9f;
-    if (wallGap < 1.0f && view.wallHeight > JumpableWall && view.ladderOffset && view.grounded) {
+    if (wallGap < 1.0f && view.wallHeight > AutopilotSenses::JumpReach && view.ladderOffset && view.grounded) {
         _mode = Mode::Climb;
         _modeSince = now;
         _climbTargetX = view.feet.x + *view.ladderOffset;
@@ -90,8 +90,10 @@ DeviceControls::Held AutopilotBrain::Run(const AutopilotView& view, double now) 
         _lastGrenade = now;
     }
 
-    const bool wallAhead = wallGap <= JumpWallDistance && view.wallHeight <= JumpableWall + 0.6f;
-    const bool hazardAhead = view.hazardDistance && *view.hazardDistance <= JumpHazardDistance;
+    const bool wallAhead = wallGap <= JumpWallDistance && view.wallHeight <= AutopilotSenses::JumpReach;
+    const bool hazardAhead =
+        view.hazardDistance &&
+        *view.hazardDistance <= (view.hazardStandsUp ? JumpSpikesDistance : JumpHazardDistance);
     const bool stuck = now - _progressAt > StuckSeconds && !_standingSince;
     if (wallAhead || hazardAhead || view.incoming || stuck || now < _jumpUntil || !_jumpReleased) {
         if (wallAhead || hazardAhead) Move(view.direction, held);  // never stand still at an edge

@@ -13,13 +13,13 @@ class AutopilotBrain {
 public:
     enum class Mode { Run, Climb, BackOff };
 
-    // The soldier's reach, from its jump (12 units/s against gravity 20: 3.6 units high,
-    // about 6.5 units far at a run).
-    static constexpr float JumpableWall = 3.0f;
+    // A jump at a run covers about 6.5 units, 3.6 up (AutopilotSenses::JumpReach).
     static constexpr float JumpHoldSeconds = 0.12f;
     static constexpr float JumpWallDistance = 0.55f;   // from the feet to a wall to jump it
     static constexpr float JumpHazardDistance = 0.75f;  // from the feet to a pit's edge
-    static constexpr float StandAndShootRange = 5.5f;
+    static constexpr float JumpSpikesDistance = 1.3f;   // from the feet to spikes on the floor
+    // Enemies notice the soldier within about 7 units: it stops further off and shoots.
+    static constexpr float StandAndShootRange = 8.0f;
     static constexpr float StandAndShootLimit = 3.0f;  // then it walks on, still firing
     static constexpr float GrenadeInterval = 3.0f;
     static constexpr float StuckSeconds = 2.5f;

@@ -13,7 +13,7 @@
 
 namespace {
 struct Masks {
-    std::uint32_t ground, killer, ladder, enemy, enemyBullet, trigger;
+    std::uint32_t ground, killer, ladder, enemy, enemyBullet;
     int killerLayer, enemyLayer;
 };
 
@@ -24,7 +24,6 @@ Masks ReadMasks() {
     m.ladder = engine::Layers::maskOf("Ladder");
     m.enemy = engine::Layers::maskOf("Enemy");
     m.enemyBullet = engine::Layers::maskOf("EnemyBullet");
-    m.trigger = engine::Layers::maskOf("Trigger");
     m.killerLayer = engine::Layers::indexOf("Killer").value_or(-1);
     m.enemyLayer = engine::Layers::indexOf("Enemy").value_or(-1);
     return m;
@@ -78,7 +77,7 @@ void ReadWall(const engine::PhysicsWorld& physics, AutopilotView& view, const Ma
     if (!view.wallDistance) return;
     // The top: the lowest height at which the way ahead is open again.
     view.wallHeight = AutopilotSenses::WallTopScan;
-    for (float h = 0.45f; h <= AutopilotSenses::WallTopScan; h += 0.3f) {
+    for (float h = 0.7f; h < AutopilotSenses::WallTopScan; h += 0.5f) {
         const engine::RaycastHit hit =
             physics.raycast(view.feet + engine::Vec2{0.0f, h}, {d, 0.0f}, *view.wallDistance + 0.5f, masks.ground);
         if (!hit) {
@@ -90,25 +89,21 @@ void ReadWall(const engine::PhysicsWorld& physics, AutopilotView& view, const Ma
 
 void ReadFloor(const engine::PhysicsWorld& physics, AutopilotView& view, const Masks& masks) {
     const float d = static_cast<float>(view.direction);
-    for (float a = 0.3f; a <= AutopilotSenses::FloorScan; a += a < 2.0f ? 0.25f : 0.5f) {
-        const engine::Vec2 origin = view.feet + engine::Vec2{d * a, 0.5f};
-        // Inside a wall: the wall reading covers it, and the floor further on is out of sight.
-        if (!physics.overlapCircle(origin, 0.05f, masks.ground, false).empty()) break;
-        const engine::RaycastHit hit = physics.raycast(origin, {0.0f, -1.0f}, 60.0f, masks.ground | masks.killer, true);
-        const bool deadly = !hit || IsKiller(hit.collider, masks);
-        if (deadly) {
-            if (!view.hazardDistance) view.hazardDistance = a;
-            continue;
+    for (float a = 0.3f; a <= AutopilotSenses::FloorScan; a += 0.25f) {
+        // Beyond a wall the floor is out of sight; the wall reading covers it.
+        if (view.wallDistance && a >= *view.wallDistance) break;
+        // From above anything lying on the floor: a ray that starts inside spikes misses them.
+        const engine::Vec2 origin = view.feet + engine::Vec2{d * a, 1.0f};
+        const engine::RaycastHit hit = physics.raycast(origin, {0.0f, -1.0f}, 40.0f, masks.ground | masks.killer, true);
+        if (!hit || IsKiller(hit.collider, masks)) {
+            view.hazardDistance = a;
+            view.hazardStandsUp = hit && hit.point.y > view.feet.y + 0.05f;
+            return;
         }
-        if (view.hazardDistance) {
-            view.hazardEnd = a;
-            break;
-        }
-        if (!view.stepDownDistance && hit.point.y < view.feet.y - 0.5f) view.stepDownDistance = a;
     }
 }
 
-void ReadReach(const engine::PhysicsWorld& physics, AutopilotView& view, const Masks& masks) {
+void ReadLadder(const engine::PhysicsWorld& physics, AutopilotView& view, const Masks& masks) {
     const engine::Vec2 centre = view.feet + engine::Vec2{0.0f, 0.5f};
     for (const engine::Collider2D* ladder : physics.overlapCircle(centre, AutopilotSenses::LadderScan, masks.ladder)) {
         engine::Vec2 low, high;
@@ -121,18 +116,11 @@ void ReadReach(const engine::PhysicsWorld& physics, AutopilotView& view, const M
             view.ladderTop = high.y;
         }
     }
-    for (const engine::Collider2D* trigger : physics.overlapCircle(centre, AutopilotSenses::LadderScan, masks.trigger)) {
-        if (!trigger->entity().compareTag(ConstantsManager::SpringTag)) continue;
-        engine::Vec2 low, high;
-        if (!Bounds(trigger, low, high) || std::fabs(low.y - view.feet.y) > 1.0f) continue;
-        const float offset = (low.x + high.x) * 0.5f - view.feet.x;
-        if (!view.springOffset || std::fabs(offset) < std::fabs(*view.springOffset)) view.springOffset = offset;
-    }
 }
 
 void ReadEnemies(const engine::PhysicsWorld& physics, AutopilotView& view, const Masks& masks) {
     const float d = static_cast<float>(view.direction);
-    for (float h : {0.45f, 0.85f, 1.3f}) {
+    for (float h : {0.55f, 1.15f}) {
         const engine::Vec2 origin = view.feet + engine::Vec2{0.0f, h};
         if (auto ahead = EnemyInLine(physics, origin, d, AutopilotSenses::FireRange, masks)) {
             if (!view.enemyAhead || *ahead < *view.enemyAhead) view.enemyAhead = ahead;
@@ -140,9 +128,17 @@ void ReadEnemies(const engine::PhysicsWorld& physics, AutopilotView& view, const
         if (auto behind = EnemyInLine(physics, origin, -d, AutopilotSenses::RearRange, masks)) {
             if (!view.enemyBehind || *behind < *view.enemyBehind) view.enemyBehind = behind;
         }
-        const engine::RaycastHit danger = physics.raycast(
-            origin, {d, 0.0f}, AutopilotSenses::IncomingRange + AutopilotSenses::BodyHalfWidth, masks.enemyBullet | masks.killer, true);
-        if (danger && !danger.collider->entity().compareTag(ConstantsManager::PlayerBulletTag)) view.incoming = true;
+    }
+    // Enemy fire, or a charging enemy's killer, in the space in front of the body and moving
+    // toward it.
+    const float reach = AutopilotSenses::IncomingRange * 0.5f;
+    const engine::Vec2 front = view.feet + engine::Vec2{d * (AutopilotSenses::BodyHalfWidth + reach), 0.9f};
+    for (const engine::Collider2D* danger : physics.overlapCircle(front, reach + 0.3f, masks.enemyBullet | masks.killer)) {
+        const engine::RigidBody2D* body = danger->attachedBody();
+        if (body && body->velocity().x * d < -0.5f) {
+            view.incoming = true;
+            break;
+        }
     }
     std::vector<const void*> seen;
     const engine::Vec2 landing = view.feet + engine::Vec2{d * 6.0f, 1.0f};
@@ -154,14 +150,16 @@ void ReadEnemies(const engine::PhysicsWorld& physics, AutopilotView& view, const
 }
 }  // namespace
 
-AutopilotView AutopilotSenses::Read(const engine::PhysicsWorld& physics, engine::Vec2 feet, int direction) {
+AutopilotView AutopilotSenses::Read(const engine::PhysicsWorld& physics, engine::Vec2 feet, int direction,
+                                    bool grounded) {
     const Masks masks = ReadMasks();
     AutopilotView view;
     view.feet = feet;
     view.direction = direction >= 0 ? 1 : -1;
+    view.grounded = grounded;
     ReadWall(physics, view, masks);
-    ReadFloor(physics, view, masks);
-    ReadReach(physics, view, masks);
+    if (grounded) ReadFloor(physics, view, masks);
+    if (view.wallDistance && *view.wallDistance < WallScan && view.wallHeight > JumpReach) ReadLadder(physics, view, masks);
     ReadEnemies(physics, view, masks);
     return view;
 }

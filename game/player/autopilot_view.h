@@ -8,9 +8,9 @@ class PhysicsWorld;
 }
 
 // What the autopilot sees around the soldier, read from the physics world the way a player
-// reads the screen: walls and the floor ahead, ladders and springs within reach, enemies in
-// the line of fire and enemy bullets coming in. Distances are measured from the soldier's
-// feet along `direction`.
+// reads the screen: walls and the floor just ahead, a ladder within reach when a wall is too
+// high to jump, enemies in the line of fire and enemy fire coming in. Distances are measured
+// from the soldier's feet along `direction`.
 struct AutopilotView {
     engine::Vec2 feet;
     int direction = 1;  // +1 toward larger x: the way to the goal
@@ -23,19 +23,15 @@ struct AutopilotView {
     std::optional<float> wallDistance;
     float wallHeight = 0.0f;
 
-    // Where the floor ahead stops carrying the soldier (a pit, spikes, a kill zone), and where
-    // firm floor comes back after it (empty when not within the scan).
+    // Where the floor just ahead stops carrying the soldier: a pit, spikes, a kill zone; and
+    // whether it stands up from the floor (spikes), so that the feet must clear it.
     std::optional<float> hazardDistance;
-    std::optional<float> hazardEnd;
-    // Where the floor ahead drops to a lower level that still carries the soldier.
-    std::optional<float> stepDownDistance;
+    bool hazardStandsUp = false;
 
-    // The nearest ladder column whose foot the soldier can reach on this level: its centre
-    // (as an offset from the feet along x) and its top.
+    // With a wall ahead higher than a jump: the nearest ladder column whose foot is on this
+    // level, as an offset along x from the feet, and its top.
     std::optional<float> ladderOffset;
     float ladderTop = 0.0f;
-    // The nearest spring on this level (offset along x).
-    std::optional<float> springOffset;
 
     // Enemies in the line of fire in front and behind, and how many stand in the grenade's
     // landing area ahead.
@@ -46,18 +42,22 @@ struct AutopilotView {
     bool incoming = false;
 };
 
-// Reads the view with raycasts and overlap tests. Layers come from the physics layer names
-// "Ground", "Killer", "Ladder", "Enemy", "EnemyBullet" and "Trigger".
+// Reads the view with raycasts and overlap tests on the physics layers "Ground", "Killer",
+// "Ladder", "Enemy" and "EnemyBullet". A few dozen queries a frame: the floor is read only
+// under a soldier on the ground, ladders only in front of a high wall.
 class AutopilotSenses {
 public:
     static constexpr float BodyHalfWidth = 0.35f;
-    static constexpr float FloorScan = 8.0f;     // how far ahead the floor is read
+    static constexpr float FloorScan = 2.0f;     // how far ahead the floor is read
     static constexpr float WallScan = 1.6f;      // how far ahead walls are read
-    static constexpr float WallTopScan = 8.0f;   // highest wall top measured
-    static constexpr float LadderScan = 10.0f;   // ladders and springs this far either side
+    static constexpr float WallTopScan = 4.7f;   // highest wall top measured (above a jump)
+    // The soldier's jump rises 3.6 units (12 units/s against gravity 20): a wall measured
+    // higher sends the autopilot to a ladder.
+    static constexpr float JumpReach = 3.6f;
+    static constexpr float LadderScan = 10.0f;   // ladders this far either side
     static constexpr float FireRange = 11.0f;    // enemies this far in front are shot at
     static constexpr float RearRange = 4.0f;     // enemies this close behind are turned to
     static constexpr float IncomingRange = 2.5f;
 
-    static AutopilotView Read(const engine::PhysicsWorld& physics, engine::Vec2 feet, int direction);
+    static AutopilotView Read(const engine::PhysicsWorld& physics, engine::Vec2 feet, int direction, bool grounded);
 };

@@ -81,7 +81,13 @@ INSTANTIATE_TEST_SUITE_P(
                        },
                        "jump"},
         FirstFrameCase{"APitEdgeAtTheToesIsJumped", [](AutopilotView& v) { v.hazardDistance = 0.55f; }, "right jump"},
-        FirstFrameCase{"APitFurtherOnIsNotJumpedYet", [](AutopilotView& v) { v.hazardDistance = 2.3f; }, "right"},
+        FirstFrameCase{"APitFurtherOnIsNotJumpedYet", [](AutopilotView& v) { v.hazardDistance = 1.2f; }, "right"},
+        FirstFrameCase{"SpikesStandingUpAreJumpedEarlierThanAPit",
+                       [](AutopilotView& v) {
+                           v.hazardDistance = 1.2f;
+                           v.hazardStandsUp = true;
+                       },
+                       "right jump"},
         FirstFrameCase{"NoJumpFromMidAir",
                        [](AutopilotView& v) {
                            v.grounded = false;
@@ -106,13 +112,13 @@ INSTANTIATE_TEST_SUITE_P(
                        "fire"},
         FirstFrameCase{"AGroupAheadGetsAGrenade",
                        [](AutopilotView& v) {
-                           v.enemyAhead = 7.0f;
+                           v.enemyAhead = 10.0f;
                            v.enemiesInGrenadeRange = 2;
                        },
                        "right fire grenade"},
         FirstFrameCase{"OneEnemyGetsNoGrenade",
                        [](AutopilotView& v) {
-                           v.enemyAhead = 7.0f;
+                           v.enemyAhead = 10.0f;
                            v.enemiesInGrenadeRange = 1;
                        },
                        "right fire"}),
@@ -160,7 +166,7 @@ TEST_F(AutopilotOverTime, StandingToShootGivesUpAfterALimitAndWalksOnFiring) {
 
 TEST_F(AutopilotOverTime, AGroupGetsOneGrenadePerInterval) {
     AutopilotView view = OpenGround();
-    view.enemyAhead = 8.0f;
+    view.enemyAhead = 10.0f;
     view.enemiesInGrenadeRange = 3;
     int throws = 0;
     Frames(static_cast<int>(AutopilotBrain::GrenadeInterval * 60 * 2 + 30), view, 0.0f,

@@ -7,6 +7,7 @@
 
 #include "game/app/constants_manager.h"
 #include "game/app/enum_game_state.h"
+#include "game/combat/health_manager.h"
 #include "game/player/autopilot_component.h"
 #include "player_soldier_fixture.h"
 
@@ -53,6 +54,18 @@ TEST_F(AutopilotSoldierTest, ItJumpsAStepAndAPitAndClimbsATowerByItsLadder) {
     frames(8 * 60);
     EXPECT_GT(at().x, 21.0f);
     EXPECT_NEAR(at().y, 8.0f, 0.1f) << "on top of the tower";
+}
+
+TEST_F(AutopilotSoldierTest, SpikesOnTheFloorAreJumpedWithoutAHit) {
+    HealthManager::Reset();
+    const int health = HealthManager::GetHealth();
+    runtime->instantiate("Spikes")->setPosition({6.5f, 0.0f});
+    runtime->instantiate("Spikes")->setPosition({7.5f, 0.0f});
+    standingSoldier(0.0f);
+    pilot();
+    frames(3 * 60);
+    EXPECT_GT(at().x, 12.0f);
+    EXPECT_EQ(HealthManager::GetHealth(), health);
 }
 
 TEST_F(AutopilotSoldierTest, ASoldierThatDroppedItsControlsIsDrivenAgain) {
