@@ -15,25 +15,25 @@
 #include "game/app/transition_manager.h"
 #include "game/player/player_manager.h"
 
-GameSession::GameSession(GameCommandLine options) : options_(std::move(options)) {
-    options_.app.headless = true;
-    if (!PrepareStageRun(options_, false)) throw std::runtime_error("the run's options cannot be used together");
-    if (options_.app.scene.empty()) options_.app.scene = ConstantsManager::TitleScene;
-    AppLauncher::SetCommandLineDebug(options_.debug);
-    app_ = std::make_unique<engine::Application>(options_.app);
+GameSession::GameSession(GameCommandLine options) : _options(std::move(options)) {
+    _options.app.headless = true;
+    if (!PrepareStageRun(_options, false)) throw std::runtime_error("the run's options cannot be used together");
+    if (_options.app.scene.empty()) _options.app.scene = ConstantsManager::TitleScene;
+    AppLauncher::SetCommandLineDebug(_options.debug);
+    _app = std::make_unique<engine::Application>(_options.app);
     RegisterGameComponents();
-    StartStageRun(*app_, options_);
+    StartStageRun(*_app, _options);
 }
 
 GameSession::~GameSession() = default;
 
-engine::Runtime& GameSession::Runtime() { return app_->runtime(); }
+engine::Runtime& GameSession::Runtime() { return _app->runtime(); }
 
-bool GameSession::Start() { return app_->runtime().scenes().loadScene(options_.app.scene); }
+bool GameSession::Start() { return _app->runtime().scenes().loadScene(_options.app.scene); }
 
 void GameSession::StepFrame() {
-    app_->runtime().stepFrame(engine::Time::kFixedDeltaTime);
-    ++frames_;
+    _app->runtime().stepFrame(engine::Time::kFixedDeltaTime);
+    ++_frames;
 }
 
 void GameSession::StepFrames(int frames) {
@@ -51,7 +51,7 @@ bool GameSession::RunUntil(const std::function<bool()>& done, int maxFrames) {
 bool GameSession::RunUntilPlaying(int maxFrames) {
     return RunUntil(
         [this] {
-            if (app_->runtime().scenes().currentSceneName() != ConstantsManager::GameScene) return false;
+            if (_app->runtime().scenes().currentSceneName() != ConstantsManager::GameScene) return false;
             if (TransitionManager::IsLoading()) return false;
             if (!PlayerManager::IsRegistered(ConstantsManager::LocalPlayerId)) return false;
             const engine::Entity* soldier = PlayerManager::GetPlayerTransform(ConstantsManager::LocalPlayerId);
@@ -60,4 +60,4 @@ bool GameSession::RunUntilPlaying(int maxFrames) {
         maxFrames);
 }
 
-std::string GameSession::SummaryJson() { return RunSummaryJson(*app_); }
+std::string GameSession::SummaryJson() { return RunSummaryJson(*_app); }

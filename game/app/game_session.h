@@ -31,14 +31,14 @@ public:
     // Until the game scene is in and the soldier is on screen.
     bool RunUntilPlaying(int maxFrames = 600);
 
-    std::uint64_t Frames() const { return frames_; }
+    std::uint64_t Frames() const { return _frames; }
     std::string SummaryJson();
-    engine::Application& App() { return *app_; }
+    engine::Application& App() { return *_app; }
     engine::Runtime& Runtime();
-    const GameCommandLine& Options() const { return options_; }
+    const GameCommandLine& Options() const { return _options; }
 
 private:
-    GameCommandLine options_;
-    std::unique_ptr<engine::Application> app_;
-    std::uint64_t frames_ = 0;
+    GameCommandLine _options;
+    std::unique_ptr<engine::Application> _app;
+    std::uint64_t _frames = 0;
 };

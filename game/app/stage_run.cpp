@@ -54,16 +54,16 @@ public:
         const std::string result = StageResultName();
         const bool over = (result == "success" && GameOverManager::IsResultsStored()) || result == "fail";
         if (!over) {
-            overSince_.reset();
+            _overSince.reset();
             return;
         }
-        if (!overSince_) overSince_ = engine::Time::time();
-        if (engine::Time::time() - *overSince_ < SettleSeconds) return;
+        if (!_overSince) _overSince = engine::Time::time();
+        if (engine::Time::time() - *_overSince < SettleSeconds) return;
         if (engine::Application* app = engine::Application::current()) app->requestQuit();
     }
 
 private:
-    std::optional<double> overSince_;
+    std::optional<double> _overSince;
 };
 
 StageEndWatch& stageEndWatch() {
