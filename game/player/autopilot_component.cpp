@@ -64,11 +64,9 @@ void AutopilotComponent::onFrameBegin() {
     }
 
     const engine::Vec2 feet = soldier->position();
-    AutopilotView view = AutopilotSenses::Read(_runtime->physics(), feet, GoalDirection(feet));
+    AutopilotView view =
+        AutopilotSenses::Read(_runtime->physics(), feet, GoalDirection(feet), player && player->IsGrounded());
     view.facing = soldier->localScale().x < 0.0f ? -1 : 1;
-    if (player) {
-        view.grounded = player->IsGrounded();
-        view.laddered = player->IsLaddered();
-    }
+    view.laddered = player && player->IsLaddered();
     _controls.Apply(_brain.Decide(view, engine::Time::time()));
 }
