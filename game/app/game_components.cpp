@@ -18,6 +18,7 @@
 #include "game/enemies/enemy_components.h"
 #include "game/menus/simple_title_component.h"
 #include "game/menus/stage_list_component.h"
+#include "game/menus/pause_component.h"
 #include "game/player/device_controls.h"
 #include "game/player/network_receiver.h"
 #include "game/player/on_screen_controls.h"
@@ -43,6 +44,7 @@ void RegisterGameComponents() {
     engine::ComponentRegistry::add<PopUpYesNoComponent>("PopUpYesNoComponent");
     engine::ComponentRegistry::add<SimpleTitleComponent>("SimpleTitleComponent");
     engine::ComponentRegistry::add<StageListComponent>("StageListComponent");
+    engine::ComponentRegistry::add<PauseComponent>("PauseComponent");
     engine::ComponentRegistry::add<PlaySoundComponent>("PlaySoundComponent");
     engine::ComponentRegistry::add<EffectsComponent>("EffectsComponent");
     engine::ComponentRegistry::add<EffectAnimationComponent>("EffectAnimationComponent");
