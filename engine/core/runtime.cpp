@@ -349,7 +349,12 @@ std::vector<Entity*> Runtime::findAllWithTag(const std::string& tag) const {
 }
 
 void Runtime::addFrameListener(IFrameListener* listener) {
-    if (std::find(listeners_.begin(), listeners_.end(), listener) == listeners_.end()) listeners_.push_back(listener);
+    if (std::find(listeners_.begin(), listeners_.end(), listener) != listeners_.end()) return;
+    const auto after = std::upper_bound(listeners_.begin(), listeners_.end(), listener,
+                                        [](const IFrameListener* a, const IFrameListener* b) {
+                                            return a->frameOrder() < b->frameOrder();
+                                        });
+    listeners_.insert(after, listener);
 }
 
 void Runtime::removeFrameListener(IFrameListener* listener) { std::erase(listeners_, listener); }

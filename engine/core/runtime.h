@@ -21,6 +21,9 @@ public:
     virtual void onFrameBegin() {}
     // After late update: animation advance, camera, drawing.
     virtual void onFrameEnd() {}
+    // Listeners run in ascending order, then in the order they were added: a system whose
+    // state others read at the frame's start (the input devices) goes first.
+    virtual int frameOrder() const { return 0; }
 };
 
 // The running game world: the scene tree, the lifecycle, the frame loop.

@@ -32,6 +32,8 @@ struct Pad {
 
 struct FrameHook final : IFrameListener {
     void onFrameBegin() override { Input::beginFrame(); }
+    // Before every reader of this frame's presses and releases.
+    int frameOrder() const override { return -100; }
 };
 
 struct State {

@@ -145,12 +145,14 @@ void DeviceBindings::Save() const {
 // ---------------------------------------------------------------- commands
 
 DeviceControls::Held DeviceControls::ReadDevices(const DeviceBindings& bindings) {
+    // A press that began this frame counts as held even when it was let go within the same
+    // frame, so a quick tap still jumps, fires or pauses (it is released on the next frame).
     auto held = [&](EnumControlAction action) {
         for (SDL_Scancode code : bindings.Keys(action)) {
-            if (engine::Input::key(code)) return true;
+            if (engine::Input::key(code) || engine::Input::keyDown(code)) return true;
         }
         for (SDL_GameControllerButton button : bindings.Buttons(action)) {
-            if (engine::Input::gamepadButton(button)) return true;
+            if (engine::Input::gamepadButton(button) || engine::Input::gamepadButtonDown(button)) return true;
         }
         return false;
     };

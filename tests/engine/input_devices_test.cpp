@@ -113,6 +113,21 @@ TEST_F(InputTest, KeyEdgesLastOneFrameAndHeldKeysLast) {
     EXPECT_TRUE(Input::keyDown(SDL_SCANCODE_B));
 }
 
+// A reader that looks at the frame's presses from its own frame hook.
+struct PressReader final : engine::IFrameListener {
+    std::vector<bool> seen;
+    void onFrameBegin() override { seen.push_back(Input::keyDown(SDL_SCANCODE_J)); }
+};
+
+TEST_F(InputTest, FrameHooksAddedBeforeTheDevicesStillSeeThisFramesPresses) {
+    PressReader reader;
+    runtime->addFrameListener(&reader);  // before the devices' own hook, which the first event adds
+    send(keyEvent(SDL_KEYDOWN, SDL_SCANCODE_J));
+    frames(2);
+    runtime->removeFrameListener(&reader);
+    EXPECT_EQ(reader.seen, (std::vector<bool>{true, false}));
+}
+
 TEST_F(InputTest, LosingFocusAsksForAPauseOnceAndReleasesHeldKeys) {
     send(keyEvent(SDL_KEYDOWN, SDL_SCANCODE_RIGHT));
     send(mouseEvent(SDL_MOUSEBUTTONDOWN, 10, 10));

@@ -128,6 +128,17 @@ TEST_F(ControlsTest, HeldControlsLetGoWhenTheControlsGoAway) {
     EXPECT_EQ(sent, (std::vector<std::string>{C::MoveRightDown, C::FireDown, C::MoveRightUp, C::FireUp}));
 }
 
+TEST_F(ControlsTest, ATapPressedAndLetGoWithinOneFrameStillCounts) {
+    runtime->createEntity("Device Controls")->addComponent<DeviceControlsComponent>();
+    for (SDL_Scancode code : {SDL_SCANCODE_SPACE, SDL_SCANCODE_J, SDL_SCANCODE_ESCAPE}) {
+        key(code, true);
+        key(code, false);
+    }
+    runtime->runFrames(2);
+    EXPECT_EQ(sent, (std::vector<std::string>{C::JumpDown, C::FireDown, C::JumpUp, C::FireUp}));
+    EXPECT_EQ(pauses, 1);
+}
+
 TEST_F(ControlsTest, PauseKeyAsksForThePauseOncePerPress) {
     runtime->createEntity("Device Controls")->addComponent<DeviceControlsComponent>();
     key(SDL_SCANCODE_ESCAPE, true);
