@@ -11,41 +11,32 @@
 #include "game/persistence/player_data_manager.h"
 #include "game/persistence/save_load_data_manager.h"
 #include "game/persistence/stage_star_models.h"
+#include "support/temp_game_dir.h"
 
 // A fresh persistent data and config directory for one test, with every store forgotten.
 class PlayerDataSandbox {
 public:
-    PlayerDataSandbox() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "quillfire-playerdata-XXXXXX").string();
-        root_ = mkdtemp(pattern.data());
-        std::filesystem::create_directories(root_ / "data");
-        std::filesystem::create_directories(root_ / "config");
-        engine::Paths::setPersistentDataPath((root_ / "data").string());
-        engine::Paths::setConfigPath((root_ / "config").string());
+    PlayerDataSandbox() : dir_("quillfire-playerdata") {
         engine::Prefs::reload();
         SaveLoadDataManager::ResetForTests();
         PlayerDataManager::ResetForTests();
         GameManager::Reset();
     }
-    ~PlayerDataSandbox() {
-        std::error_code ignored;
-        std::filesystem::remove_all(root_, ignored);
-    }
     PlayerDataSandbox(const PlayerDataSandbox&) = delete;
     PlayerDataSandbox& operator=(const PlayerDataSandbox&) = delete;
 
-    std::filesystem::path root() const { return root_; }
+    std::filesystem::path root() const { return dir_.root(); }
 
     // Points the save file at a place that cannot be written: its directory is a plain file.
     void MakeSaveUnwritable() {
-        auto blocker = root_ / "blocker";
-        std::filesystem::create_directories(root_);
+        auto blocker = dir_.root() / "blocker";
+        std::filesystem::create_directories(dir_.root());
         { std::FILE* f = std::fopen(blocker.c_str(), "w"); if (f) std::fclose(f); }
         engine::Paths::setPersistentDataPath((blocker / "data").string());
     }
 
 private:
-    std::filesystem::path root_;
+    TempGameDir dir_;
 };
 
 // Balance rows for every item kind: Armory ids 1.., damage 100*id+level, ammunition 10*id+level,

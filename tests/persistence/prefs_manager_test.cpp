@@ -1,28 +1,23 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
+#include <optional>
 
 #include "engine/platform/paths.h"
 #include "engine/platform/prefs.h"
 #include "game/app/constants_manager.h"
 #include "game/persistence/prefs_manager.h"
+#include "support/temp_game_dir.h"
 
 namespace {
 
 class PrefsManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "quillfire-prefs-XXXXXX").string();
-        root_ = mkdtemp(pattern.data());
-        engine::Paths::setConfigPath(root_.string());
+        gameDir_.emplace("quillfire-prefs", TempGameDir::Layout::OneFolder);
         engine::Prefs::reload();
     }
-    void TearDown() override {
-        std::error_code ignored;
-        std::filesystem::remove_all(root_, ignored);
-    }
-    std::filesystem::path root_;
+    void TearDown() override { gameDir_.reset(); }
+    std::optional<TempGameDir> gameDir_;
 };
 
 TEST_F(PrefsManagerTest, AbsentKeysGiveTheCallersDefaultAndStoreNothing) {
