@@ -118,7 +118,7 @@ TEST_F(PlayerKillerTest, OnlyAPlayerWithItsInputSideIsHurt) {
         FakePlayerComponent* soldier = addPlayer();  // the registered character
         engine::Entity* toucher = runtime->createEntity(c.name);
         toucher->setTag(c.tag);
-        if (c.withInput) toucher->addComponent<FakePlayerInput>();
+        if (c.withInput) toucher->addComponent<NoOpPlayerInput>();
 
         engine::Contact2D contact;
         contact.other = toucher;

@@ -1,10 +1,9 @@
 #pragma once
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <cmath>
-#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,12 +11,7 @@
 #include "engine/core/component.h"
 #include "engine/core/entity.h"
 #include "engine/core/runtime.h"
-#include "engine/physics/layers.h"
-#include "engine/platform/log.h"
 #include "engine/platform/paths.h"
-#include "engine/scene/component_registry.h"
-#include "engine/scene/template_library.h"
-#include "engine/time/time.h"
 #include "game/app/constants_manager.h"
 #include "game/app/game_manager.h"
 #include "game/armory/database_query_manager.h"
@@ -30,12 +24,15 @@
 #include "game/combat/respawn_point_manager.h"
 #include "game/persistence/player_data_manager.h"
 #include "game/persistence/save_load_data_manager.h"
-#include "game/player/base_player_input_component.h"
 #include "game/player/i_player_component.h"
 #include "game/player/player_manager.h"
 #include "game/stage/powerup_manager.h"
 #include "game/stage/stage_loader.h"
 #include "game/stage/stage_sound.h"
+#include "support/log_capture.h"
+#include "support/player_doubles.h"
+#include "support/temp_game_dir.h"
+#include "support/world_setup.h"
 
 // What hits, lost lives and checkpoints sent out, in order: "sfx SfxSave at Checkpoint",
 // "blood at Soldier", "shake 0.30", "music BgmWorld1 looped".
@@ -66,7 +63,7 @@ public:
 
 // The character as the player registry sees it: hidden by deactivation, immortal for 2
 // seconds after a hit (blinking left out), and a journal of what it was told.
-class FakePlayerComponent : public engine::Component, public IPlayerComponent {
+class FakePlayerComponent : public NoOpPlayerComponent {
 public:
     void StartImmortal() override {
         ++immortalStarts;
@@ -81,9 +78,6 @@ public:
         placements.push_back(position);
         entity().setPosition(position);
     }
-    engine::Entity* GetPlayerTransform() override { return &entity(); }
-    void SetWeapon(EnumWeapon) override {}
-    void SetGrenade(EnumGrenade) override {}
 
     int immortalStarts = 0;
     int stops = 0;
@@ -98,47 +92,16 @@ private:
     }
 };
 
-class FakePlayerInput : public BasePlayerInputComponent {
-public:
-    explicit FakePlayerInput(std::string id = ConstantsManager::LocalPlayerId) : id_(std::move(id)) {}
-    void MoveLeftDown() override {}
-    void MoveLeftUp() override {}
-    void MoveRightDown() override {}
-    void MoveRightUp() override {}
-    void JumpDown() override {}
-    void JumpUp() override {}
-    void FireDown() override {}
-    void FireUp() override {}
-    void Grenade() override {}
-    std::string GetId() override { return id_; }
-
-private:
-    std::string id_;
-};
-
 // A fresh save and small balance tables in a temporary directory, a runtime, captured log
 // lines and recorded feedback. The gear's life bonuses are the Level1 values of `gearLife`.
 class HealthTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "quillfire_health_XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        root = pattern;
-        std::filesystem::create_directories(root / "data");
-        std::filesystem::create_directories(root / "config");
-        engine::Paths::setAssetsPath(QUILLFIRE_TEST_ASSETS_DIR);
-        engine::Paths::setPersistentDataPath((root / "data").string());
-        engine::Paths::setConfigPath((root / "config").string());
-        engine::Log::setSink([this](engine::LogLevel level, std::string_view line) {
-            log.push_back({level, std::string(line)});
-        });
-
-        engine::Time::reset();
-        engine::Layers::reset();
-        LoadPhysicsLayers();
-        engine::TemplateLibrary::clear();
-        engine::ComponentRegistry::registerEngineComponents();
-        RegisterHealthComponents();
+        gameDir.emplace("quillfire_health");
+        UsePackagedAssets();
+        CaptureLog(log);
+        ResetTimeAndLayers(PhysicsLayers::Game);
+        RegisterComponents(RegisterHealthComponents);
 
         GameManager::Reset();
         GameManager::SetEnumGameState(EnumGameState::Playing);
@@ -171,10 +134,9 @@ protected:
         PowerupManager::ResetForTests();
         PlayerDataManager::ResetForTests();
         DatabaseQueryManager::SetForTests({});
-        engine::Log::setSink({});
+        StopCapturingLog();
         engine::Paths::reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(root, ignored);
+        gameDir.reset();
     }
 
     struct GearLife {
@@ -208,7 +170,7 @@ protected:
         e->setTag(ConstantsManager::PlayerTag);
         e->setPosition(at);
         auto* player = e->addComponent<FakePlayerComponent>();
-        e->addComponent<FakePlayerInput>(id);
+        e->addComponent<NoOpPlayerInput>(id);
         PlayerManager::AddPlayerComponent(id, player);
         return player;
     }
@@ -228,15 +190,10 @@ protected:
         for (int i = 0; i < frames; ++i) runtime->stepFrame(1.0f / 60.0f);
     }
 
-    bool logged(engine::LogLevel level, const std::string& part) const {
-        for (const auto& [lineLevel, line] : log) {
-            if (lineLevel == level && line.find(part) != std::string::npos) return true;
-        }
-        return false;
-    }
+    bool logged(engine::LogLevel level, const std::string& part) const { return AnyLineContains(log, level, part); }
 
-    std::filesystem::path root;
-    std::vector<std::pair<engine::LogLevel, std::string>> log;
+    std::optional<TempGameDir> gameDir;
+    LoggedLines log;
     RecordingHealthFeedback feedback;
     std::unique_ptr<engine::Runtime> runtime;
 };

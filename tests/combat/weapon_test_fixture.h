@@ -1,10 +1,9 @@
 #pragma once
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,14 +11,9 @@
 #include "engine/core/runtime.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/contact.h"
-#include "engine/physics/layers.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigid_body.h"
-#include "engine/platform/log.h"
-#include "engine/platform/paths.h"
 #include "engine/scene/component_registry.h"
-#include "engine/scene/template_library.h"
-#include "engine/time/time.h"
 #include "game/armory/armory_database_manager.h"
 #include "game/armory/database_manager.h"
 #include "game/armory/database_query_manager.h"
@@ -32,9 +26,12 @@
 #include "game/combat/weapon_templates.h"
 #include "game/persistence/player_data_manager.h"
 #include "game/persistence/save_load_data_manager.h"
-#include "game/player/base_player_input_component.h"
 #include "game/player/i_player_component.h"
 #include "game/player/player_manager.h"
+#include "support/log_capture.h"
+#include "support/player_doubles.h"
+#include "support/temp_game_dir.h"
+#include "support/world_setup.h"
 
 // Everything shots, blasts and grenades sent out, in order.
 class RecordingCombatFeedback : public ICombatFeedbackSink {
@@ -85,16 +82,8 @@ public:
 
 // A stand-in for the soldier: mounts weapons and throwers from their templates under its
 // holders the way the character does, and passes fire and grenade commands on.
-class TestSoldier : public BasePlayerInputComponent, public IPlayerComponent {
+class TestSoldier : public NoOpPlayerInput, public IPlayerComponent {
 public:
-    std::string id = "LocalPlayerId";
-
-    void MoveLeftDown() override {}
-    void MoveLeftUp() override {}
-    void MoveRightDown() override {}
-    void MoveRightUp() override {}
-    void JumpDown() override {}
-    void JumpUp() override {}
     void FireDown() override {
         if (BaseWeapon* weapon = this->weapon.get()) weapon->FireStart();
     }
@@ -104,7 +93,6 @@ public:
     void Grenade() override {
         if (GrenadeThrowerComponent* thrower = this->thrower.get()) thrower->ThrowGrenade();
     }
-    std::string GetId() override { return id; }
 
     void StartImmortal() override {}
     void StopMovement() override {}
@@ -136,23 +124,12 @@ public:
 class WeaponTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "quillfire_weapons_XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        root = pattern;
-        std::filesystem::create_directories(root / "data");
-        std::filesystem::create_directories(root / "config");
-        engine::Paths::setAssetsPath(QUILLFIRE_TEST_ASSETS_DIR);
-        engine::Paths::setPersistentDataPath((root / "data").string());
-        engine::Paths::setConfigPath((root / "config").string());
-        engine::Log::setSink([this](engine::LogLevel level, std::string_view line) {
-            if (level == engine::LogLevel::Error) errors.emplace_back(line);
-        });
-        engine::Time::reset();
-        engine::Layers::reset();
-        engine::TemplateLibrary::clear();
-        engine::ComponentRegistry::registerEngineComponents();
-        RegisterWeaponComponents();
-        engine::ComponentRegistry::add<RecordingAmmoDisplay>("RecordingAmmoDisplay");
+        gameDir.emplace("quillfire_weapons");
+        UsePackagedAssets();
+        CaptureProblems(errors);
+        ResetTimeAndLayers(PhysicsLayers::EngineDefaults);
+        RegisterComponents(RegisterWeaponComponents,
+                           [] { engine::ComponentRegistry::add<RecordingAmmoDisplay>("RecordingAmmoDisplay"); });
 
         WeaponManager::ResetForTests();
         GrenadeManager::ResetForTests();
@@ -178,11 +155,10 @@ protected:
         PlayerDataManager::ResetForTests();
         DatabaseManager::Close();
         DatabaseQueryManager::SetForTests({});
-        engine::Log::setSink({});
+        StopCapturingLog();
         engine::Paths::reset();
         engine::Time::reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(root, ignored);
+        gameDir.reset();
     }
 
     // Ammunition at level 1 (a new player's level): machine gun 3, shotgun 5, launcher 4,
@@ -362,7 +338,7 @@ protected:
         return out;
     }
 
-    std::filesystem::path root;
+    std::optional<TempGameDir> gameDir;
     std::vector<std::string> errors;
     RecordingCombatFeedback feedback;
     std::unique_ptr<engine::Runtime> runtime;
