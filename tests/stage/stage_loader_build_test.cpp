@@ -285,7 +285,7 @@ class StageFolderTest : public StageLoaderTest {
 protected:
     void useStages(const std::vector<std::pair<std::string, std::string>>& maps) {
         namespace fs = std::filesystem;
-        const fs::path assets = root / "assets";
+        const fs::path assets = gameDir->root() / "assets";
         fs::create_directories(assets / "stages");
         for (const char* dir : {"art", "templates", "animators"}) {
             fs::create_directory_symlink(fs::path(QUILLFIRE_TEST_ASSETS_DIR) / dir, assets / dir);

@@ -1,24 +1,20 @@
 #pragma once
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/runtime.h"
-#include "engine/physics/layers.h"
-#include "engine/platform/log.h"
-#include "engine/platform/paths.h"
 #include "engine/render/sprite_atlas.h"
-#include "engine/scene/component_registry.h"
-#include "engine/scene/template_library.h"
-#include "engine/time/time.h"
 #include "game/app/game_components.h"
 #include "game/stage/stage_loader.h"
 #include "game/stage/tiled_map.h"
+#include "support/log_capture.h"
+#include "support/temp_game_dir.h"
+#include "support/world_setup.h"
 
 // Builds small Tiled maps in memory: a tileset of the world1 atlas (ids 1..), terrain rows
 // drawn as text (top row first), and objects placed in world units.
@@ -115,29 +111,17 @@ private:
 class StageLoaderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "quillfire_stagemap_XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        root = pattern;
-        engine::Paths::setAssetsPath(QUILLFIRE_TEST_ASSETS_DIR);
-        engine::Paths::setPersistentDataPath(root.string());
-        engine::Paths::setConfigPath(root.string());
-        engine::Log::setSink([this](engine::LogLevel level, std::string_view line) {
-            if (level == engine::LogLevel::Error) errors.emplace_back(line);
-            if (level == engine::LogLevel::Warning) warnings.emplace_back(line);
-        });
-        engine::Time::reset();
-        engine::Layers::reset();
-        engine::TemplateLibrary::clear();
-        engine::ComponentRegistry::registerEngineComponents();
-        RegisterGameComponents();
-        RegisterStageMapComponents();
+        gameDir.emplace("quillfire_stagemap", TempGameDir::Layout::OneFolder);
+        UsePackagedAssets();
+        CaptureProblems(errors, &warnings);
+        ResetTimeAndLayers(PhysicsLayers::EngineDefaults);
+        RegisterComponents(RegisterGameComponents, RegisterStageMapComponents);
         runtime = std::make_unique<engine::Runtime>();
     }
     void TearDown() override {
         runtime.reset();
-        engine::Log::setSink(nullptr);
-        std::error_code ec;
-        std::filesystem::remove_all(root, ec);
+        StopCapturingLog();
+        gameDir.reset();
     }
 
     nlohmann::json build(MapText& map, StageBuildReport* report = nullptr, bool check = false) {
@@ -154,7 +138,7 @@ protected:
         return "";
     }
 
-    std::filesystem::path root;
+    std::optional<TempGameDir> gameDir;
     std::vector<std::string> errors, warnings;
     std::unique_ptr<engine::Runtime> runtime;
 };

@@ -1,9 +1,9 @@
 #pragma once
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,23 +11,19 @@
 #include "engine/core/component.h"
 #include "engine/core/entity.h"
 #include "engine/core/runtime.h"
-#include "engine/physics/layers.h"
-#include "engine/platform/log.h"
-#include "engine/platform/paths.h"
-#include "engine/scene/component_registry.h"
-#include "engine/scene/template_library.h"
-#include "engine/time/time.h"
 #include "game/app/game_manager.h"
 #include "game/armory/database_manager.h"
 #include "game/armory/database_query_manager.h"
 #include "game/persistence/player_data_manager.h"
-#include "game/persistence/save_load_data_manager.h"
 #include "game/persistence/save_load_data_manager.h"
 #include "game/stage/gold_manager.h"
 #include "game/stage/level_reward_manager.h"
 #include "game/stage/powerup_manager.h"
 #include "game/stage/stage_components.h"
 #include "game/stage/stage_sound.h"
+#include "support/log_capture.h"
+#include "support/temp_game_dir.h"
+#include "support/world_setup.h"
 
 // Sounds the stage screens asked for, in order.
 class RecordingSoundSink : public IStageSoundSink {
@@ -49,23 +45,11 @@ public:
 class StageTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "quillfire_stage_XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        root = pattern;
-        std::filesystem::create_directories(root / "data");
-        std::filesystem::create_directories(root / "config");
-        engine::Paths::setAssetsPath(QUILLFIRE_TEST_ASSETS_DIR);
-        engine::Paths::setPersistentDataPath((root / "data").string());
-        engine::Paths::setConfigPath((root / "config").string());
-        engine::Log::setSink([this](engine::LogLevel level, std::string_view line) {
-            log.push_back({level, std::string(line)});
-        });
-
-        engine::Time::reset();
-        engine::Layers::reset();
-        engine::TemplateLibrary::clear();
-        engine::ComponentRegistry::registerEngineComponents();
-        RegisterStageComponents();
+        gameDir.emplace("quillfire_stage");
+        UsePackagedAssets();
+        CaptureLog(log);
+        ResetTimeAndLayers(PhysicsLayers::EngineDefaults);
+        RegisterComponents(RegisterStageComponents);
 
         GameManager::Reset();
         GoldManager::ResetForTests();
@@ -88,10 +72,9 @@ protected:
         PlayerDataManager::ResetForTests();
         DatabaseManager::Close();
         DatabaseQueryManager::SetForTests({});
-        engine::Log::setSink({});
+        StopCapturingLog();
         engine::Paths::reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(root, ignored);
+        gameDir.reset();
     }
 
     // One Powerup row per kind (values 1, 2, 1) and two reward rows.
@@ -118,19 +101,14 @@ protected:
 
     std::filesystem::path savePath() const { return SaveLoadDataManager::SavePath(); }
 
-    bool logged(engine::LogLevel level, const std::string& part) const {
-        for (const auto& [lineLevel, line] : log) {
-            if (lineLevel == level && line.find(part) != std::string::npos) return true;
-        }
-        return false;
-    }
+    bool logged(engine::LogLevel level, const std::string& part) const { return AnyLineContains(log, level, part); }
 
     engine::Entity* entity(const std::string& name, engine::Entity* parent = nullptr) {
         return runtime->createEntity(name, parent);
     }
 
-    std::filesystem::path root;
-    std::vector<std::pair<engine::LogLevel, std::string>> log;
+    std::optional<TempGameDir> gameDir;
+    LoggedLines log;
     RecordingSoundSink sound;
     std::unique_ptr<engine::Runtime> runtime;
 };
