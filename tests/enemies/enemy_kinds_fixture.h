@@ -15,7 +15,7 @@
 #include "game/enemies/base_enemy.h"
 
 // A character that is immortal for 2 seconds after each hit, as the real one is.
-class ImmortalAfterHitCharacter : public FakeCharacter {
+class ImmortalAfterHitCharacter : public NoOpPlayerComponent {
 public:
     void StartImmortal() override { startRoutine(Immortal()); }
 
@@ -92,7 +92,7 @@ protected:
                                         {"components",
                                          {{{"type", "RigidBody2D"}, {"gravityScale", 0}},
                                           {{"type", "BoxCollider2D"}, {"size", {0.5, 1.0}}}}}});
-        player->addComponent<FakeInput>();
+        player->addComponent<NoOpPlayerInput>();
         auto* character = player->addComponent<ImmortalAfterHitCharacter>();
         PlayerManager::AddPlayerComponent("LocalPlayerId", engine::Ref<IPlayerComponent>(character));
         return player;

@@ -1,7 +1,6 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -12,22 +11,18 @@
 #include "engine/core/component.h"
 #include "engine/core/entity.h"
 #include "engine/core/runtime.h"
-#include "engine/physics/layers.h"
-#include "engine/platform/log.h"
-#include "engine/platform/paths.h"
-#include "engine/scene/component_registry.h"
 #include "engine/scene/scene_builder.h"
-#include "engine/scene/template_library.h"
-#include "engine/time/time.h"
 #include "game/armory/armory_database_manager.h"
 #include "game/combat/health_components.h"
 #include "game/enemies/enemy_components.h"
 #include "game/enemies/enemy_feedback.h"
-#include "game/player/base_player_input_component.h"
 #include "game/player/player_manager.h"
 #include "game/stage/level_reward_manager.h"
 #include "game/stage/powerup_manager.h"
 #include "persistence/player_data_test_support.h"
+#include "support/log_capture.h"
+#include "support/player_doubles.h"
+#include "support/world_setup.h"
 
 // Every sound, effect and shake the enemy side asked for, in order, as text
 // ("sfx SfxBloodSplat Dummy", "effect BloodSplat Dummy", "shake 0.3").
@@ -55,54 +50,15 @@ private:
     static std::string name(engine::Entity* target) { return target ? target->name() : "-"; }
 };
 
-// A character the registry can answer for, standing where its entity is.
-class FakeCharacter : public engine::Component, public IPlayerComponent {
-public:
-    void StartImmortal() override {}
-    void StopMovement() override {}
-    void ShowPlayer(bool) override {}
-    void SetPlayerPosition(engine::Vec2 p) override { entity().setPosition(p); }
-    engine::Entity* GetPlayerTransform() override { return &entity(); }
-    void SetWeapon(EnumWeapon) override {}
-    void SetGrenade(EnumGrenade) override {}
-};
-
-// The input side of a character: only its id matters here.
-class FakeInput : public BasePlayerInputComponent {
-public:
-    std::string id = "LocalPlayerId";
-    void MoveLeftDown() override {}
-    void MoveLeftUp() override {}
-    void MoveRightDown() override {}
-    void MoveRightUp() override {}
-    void JumpDown() override {}
-    void JumpUp() override {}
-    void FireDown() override {}
-    void FireUp() override {}
-    void Grenade() override {}
-    std::string GetId() override { return id; }
-};
-
 // A fresh save, the sample balance rows, the game's physics layers, the built assets, the
 // enemy components known to scene data, recorded feedback and a runtime.
 class EnemyTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::Paths::setAssetsPath(QUILLFIRE_TEST_ASSETS_DIR);
-        engine::Log::setSink([this](engine::LogLevel level, std::string_view line) {
-            if (level == engine::LogLevel::Error) errors.emplace_back(line);
-            if (level == engine::LogLevel::Warning) warnings.emplace_back(line);
-        });
-        engine::Time::reset();
-        engine::Layers::reset();
-        std::ifstream layers(std::string(QUILLFIRE_TEST_SOURCE_DIR) + "/assets/physics_layers.json");
-        std::stringstream text;
-        text << layers.rdbuf();
-        engine::Layers::loadFromJsonText(text.str());
-        engine::TemplateLibrary::clear();
-        engine::ComponentRegistry::registerEngineComponents();
-        RegisterEnemyComponents();
-        RegisterHealthComponents();
+        UsePackagedAssets();
+        CaptureProblems(errors, &warnings);
+        ResetTimeAndLayers(PhysicsLayers::Game);
+        RegisterComponents(RegisterEnemyComponents, RegisterHealthComponents);
 
         DatabaseTables tables = SampleArmoryTables();
         tables.powerupModels = {{1, "PlusHealth", "", 0, 1, 100}, {2, "PlusDamage", "", 1, 7, 150}, {3, "PlusLife", "", 2, 1, 200}};
@@ -125,7 +81,7 @@ protected:
         PowerupManager::ResetForTests();
         LevelRewardManager::ResetForTests();
         DatabaseQueryManager::SetForTests({});
-        engine::Log::setSink(nullptr);
+        StopCapturingLog();
     }
 
     // A template instance under a short name, for the recorded feedback.
@@ -151,8 +107,8 @@ protected:
                                         {"components",
                                          {{{"type", "RigidBody2D"}, {"gravityScale", 0}},
                                           {{"type", "BoxCollider2D"}, {"size", {0.5, 1.0}}}}}});
-        player->addComponent<FakeInput>()->id = id;
-        auto* character = player->addComponent<FakeCharacter>();
+        player->addComponent<NoOpPlayerInput>(id);
+        auto* character = player->addComponent<NoOpPlayerComponent>();
         PlayerManager::AddPlayerComponent(id, engine::Ref<IPlayerComponent>(character));
         return player;
     }
@@ -160,12 +116,7 @@ protected:
     // Game time at the fixed step.
     void seconds(double s) { runtime->runFrames(static_cast<int>(s * 60.0 + 0.5)); }
 
-    bool logged(const std::vector<std::string>& lines, const std::string& part) const {
-        for (const auto& line : lines) {
-            if (line.find(part) != std::string::npos) return true;
-        }
-        return false;
-    }
+    bool logged(const std::vector<std::string>& lines, const std::string& part) const { return AnyLineContains(lines, part); }
 
     // Declared before the runtime: components report to them until the runtime is gone.
     PlayerDataSandbox sandbox;
