@@ -1,21 +1,18 @@
 #pragma once
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/entity.h"
 #include "engine/core/runtime.h"
-#include "engine/platform/log.h"
 #include "engine/platform/paths.h"
-#include "engine/scene/component_registry.h"
 #include "engine/scene/scene_manager.h"
-#include "engine/scene/template_library.h"
 #include "engine/time/time.h"
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_image.h"
@@ -33,21 +30,12 @@
 #include "game/armory/database_query_manager.h"
 #include "game/persistence/player_data_manager.h"
 #include "game/persistence/save_load_data_manager.h"
-#include "game/player/i_player_component.h"
 #include "game/player/player_manager.h"
 #include "game/stage/level_reward_manager.h"
-
-// A character that only answers to the registry.
-class RegistryOnlyPlayer : public engine::Component, public IPlayerComponent {
-public:
-    void StartImmortal() override {}
-    void StopMovement() override {}
-    void ShowPlayer(bool) override {}
-    void SetPlayerPosition(engine::Vec2) override {}
-    engine::Entity* GetPlayerTransform() override { return &entity(); }
-    void SetWeapon(EnumWeapon) override {}
-    void SetGrenade(EnumGrenade) override {}
-};
+#include "support/log_capture.h"
+#include "support/player_doubles.h"
+#include "support/temp_game_dir.h"
+#include "support/world_setup.h"
 
 // A sound player that counts what it is asked to do.
 class CountingSoundPlayer : public engine::Component, public ISoundComponent {
@@ -69,30 +57,19 @@ public:
 class SceneFlowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "quillfire_flow_XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        root = pattern;
+        gameDir.emplace("quillfire_flow");
         const std::filesystem::path packaged = QUILLFIRE_TEST_ASSETS_DIR;
-        assets = root / "assets";
+        assets = gameDir->root() / "assets";
         std::filesystem::create_directories(assets / "scenes");
         for (const auto& entry : std::filesystem::directory_iterator(packaged)) {
             if (entry.path().filename() == "scenes") continue;
             std::filesystem::create_symlink(entry.path(), assets / entry.path().filename());
         }
-        std::filesystem::create_directories(root / "data");
-        std::filesystem::create_directories(root / "config");
         engine::Paths::setAssetsPath(assets.string());
-        engine::Paths::setPersistentDataPath((root / "data").string());
-        engine::Paths::setConfigPath((root / "config").string());
-        engine::Log::setSink([this](engine::LogLevel level, std::string_view line) {
-            if (level == engine::LogLevel::Error) errors.emplace_back(line);
-            if (level == engine::LogLevel::Warning) warnings.emplace_back(line);
-        });
+        CaptureProblems(errors, &warnings);
         engine::Time::reset();
         engine::UISystem::reset();
-        engine::TemplateLibrary::clear();
-        engine::ComponentRegistry::registerEngineComponents();
-        RegisterGameComponents();
+        RegisterComponents(RegisterGameComponents);
         GameManager::Reset();
         LevelRewardManager::ResetForTests();
         PlayerDataManager::ResetForTests();
@@ -115,10 +92,9 @@ protected:
         runtime.reset();
         LevelRewardManager::ResetForTests();
         PlayerDataManager::ResetForTests();
-        engine::Log::setSink({});
+        StopCapturingLog();
         engine::Paths::reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(root, ignored);
+        gameDir.reset();
     }
 
     void writeScene(const std::string& name, const std::string& text) {
@@ -162,20 +138,15 @@ protected:
         return overlay && overlay->Panel()->activeInHierarchy();
     }
 
-    RegistryOnlyPlayer* registerLocalPlayer() {
-        auto* player = runtime->createEntity("Registered Player")->addComponent<RegistryOnlyPlayer>();
+    NoOpPlayerComponent* registerLocalPlayer() {
+        auto* player = runtime->createEntity("Registered Player")->addComponent<NoOpPlayerComponent>();
         PlayerManager::AddPlayerComponent(ConstantsManager::LocalPlayerId, engine::Ref<IPlayerComponent>(player));
         return player;
     }
 
-    bool logged(const std::vector<std::string>& lines, const std::string& part) const {
-        for (const auto& line : lines) {
-            if (line.find(part) != std::string::npos) return true;
-        }
-        return false;
-    }
+    bool logged(const std::vector<std::string>& lines, const std::string& part) const { return AnyLineContains(lines, part); }
 
-    std::filesystem::path root;
+    std::optional<TempGameDir> gameDir;
     std::filesystem::path assets;
     std::unique_ptr<engine::Runtime> runtime;
     CountingSoundPlayer* sound = nullptr;

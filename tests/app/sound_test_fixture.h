@@ -1,11 +1,10 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,17 +13,17 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/entity.h"
 #include "engine/core/runtime.h"
-#include "engine/platform/log.h"
 #include "engine/platform/paths.h"
 #include "engine/platform/prefs.h"
-#include "engine/scene/component_registry.h"
-#include "engine/scene/template_library.h"
 #include "engine/time/time.h"
 #include "game/app/game_components.h"
 #include "game/app/game_resource_component.h"
 #include "game/app/sound_component.h"
 #include "game/app/sound_manager.h"
 #include "game/stage/stage_sound.h"
+#include "support/log_capture.h"
+#include "support/temp_game_dir.h"
+#include "support/world_setup.h"
 
 // Plays nothing, like the silent backend (a voice lasts its clip in game time), and keeps a
 // record of every voice so tests can tell what was started, stopped and how loud.
@@ -73,31 +72,20 @@ protected:
     void SetUp() override {
         engine::Time::reset();
         engine::Paths::setAssetsPath(QUILLFIRE_TEST_ASSETS_DIR);
-        configDir_ = std::filesystem::temp_directory_path() /
-                     ("quillfire-sound-" + std::to_string(::getpid()) + "-" +
-                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(configDir_);
-        std::filesystem::create_directories(configDir_);
-        engine::Paths::setConfigPath(configDir_.string());
-        engine::Paths::setPersistentDataPath(configDir_.string());
+        gameDir_.emplace("quillfire_sound", TempGameDir::Layout::OneFolder);
         engine::Prefs::reload();
         engine::Audio::setBackend(std::make_unique<RecordingAudioBackend>(&voices));
         engine::Audio::clearClips();
-        engine::TemplateLibrary::clear();
-        engine::ComponentRegistry::registerEngineComponents();
-        RegisterGameComponents();
-        engine::Log::setSink([this](engine::LogLevel level, std::string_view line) {
-            if (level == engine::LogLevel::Error) errors.emplace_back(line);
-            if (level == engine::LogLevel::Warning) warnings.emplace_back(line);
-        });
+        RegisterComponents(RegisterGameComponents);
+        CaptureProblems(errors, &warnings);
         runtime = std::make_unique<engine::Runtime>();
         runtime->createEntity("Game Resources")->addComponent<GameResourceComponent>();
     }
     void TearDown() override {
         runtime.reset();
         engine::Audio::setBackend(nullptr);
-        engine::Log::setSink(nullptr);
-        std::filesystem::remove_all(configDir_);
+        StopCapturingLog();
+        gameDir_.reset();
     }
 
     // A sound player like the packaged one, with `positionalPlayers` positional sources.
@@ -136,5 +124,5 @@ protected:
     std::unique_ptr<engine::Runtime> runtime;
 
 private:
-    std::filesystem::path configDir_;
+    std::optional<TempGameDir> gameDir_;
 };

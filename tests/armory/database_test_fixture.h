@@ -1,16 +1,17 @@
 #pragma once
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-#include <stdlib.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "engine/platform/log.h"
 #include "engine/platform/paths.h"
 #include "game/armory/database_manager.h"
 #include "game/armory/database_query_manager.h"
+#include "support/log_capture.h"
+#include "support/temp_game_dir.h"
 
 // A temporary assets directory holding a copy of the built balance database and
 // an empty persistent data directory. Tests edit the packaged copy with SQL
@@ -18,19 +19,11 @@
 class DatabaseFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "quillfire_database_XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        _root = pattern;
-        std::filesystem::create_directories(_root / "assets");
-        std::filesystem::create_directories(_root / "data");
-        std::filesystem::create_directories(_root / "config");
-        engine::Paths::setAssetsPath((_root / "assets").string());
-        engine::Paths::setPersistentDataPath((_root / "data").string());
-        engine::Paths::setConfigPath((_root / "config").string());
+        _gameDir.emplace("quillfire_database");
+        std::filesystem::create_directories(root() / "assets");
+        engine::Paths::setAssetsPath((root() / "assets").string());
         std::filesystem::copy_file(std::string(QUILLFIRE_TEST_ASSETS_DIR) + "/QuillfireDB.db", packagedPath());
-        engine::Log::setSink([this](engine::LogLevel level, std::string_view line) {
-            _log.push_back({level, std::string(line)});
-        });
+        CaptureLog(_log);
         DatabaseManager::Close();
         DatabaseQueryManager::SetForTests({});
     }
@@ -38,16 +31,15 @@ protected:
     void TearDown() override {
         DatabaseManager::Close();
         DatabaseQueryManager::SetForTests({});
-        engine::Log::setSink({});
+        StopCapturingLog();
         engine::Paths::reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(_root, ignored);
+        _gameDir.reset();
     }
 
 public:
-    std::string packagedPath() const { return (_root / "assets" / "QuillfireDB.db").string(); }
-    std::string installedPath() const { return (_root / "data" / "QuillfireDB.db").string(); }
-    const std::filesystem::path& root() const { return _root; }
+    std::string packagedPath() const { return (root() / "assets" / "QuillfireDB.db").string(); }
+    std::string installedPath() const { return (_gameDir->dataDir() / "QuillfireDB.db").string(); }
+    const std::filesystem::path& root() const { return _gameDir->root(); }
 
     static void runSql(const std::string& path, const std::string& sql) {
         sqlite3* db = nullptr;
@@ -83,12 +75,7 @@ public:
                      " ORDER BY rowid; DROP TABLE " + table + "; ALTER TABLE Loose RENAME TO " + table + ";");
     }
 
-    bool logged(engine::LogLevel level, const std::string& fragment) const {
-        for (const auto& entry : _log) {
-            if (entry.level == level && entry.line.find(fragment) != std::string::npos) return true;
-        }
-        return false;
-    }
+    bool logged(engine::LogLevel level, const std::string& fragment) const { return AnyLineContains(_log, level, fragment); }
 
     // The message of the DatabaseError that Init throws, or "" when it succeeds.
     static std::string initError() {
@@ -101,10 +88,6 @@ public:
     }
 
 private:
-    struct LogEntry {
-        engine::LogLevel level;
-        std::string line;
-    };
-    std::filesystem::path _root;
-    std::vector<LogEntry> _log;
+    std::optional<TempGameDir> _gameDir;
+    LoggedLines _log;
 };
