@@ -1,26 +1,19 @@
 // The level mechanisms: springs, the warp light, parallax layers, the camera backdrop and the
 // self-disabling entity.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "engine/animation/animator.h"
 #include "engine/animation/animator_controller.h"
 #include "engine/core/runtime.h"
 #include "engine/physics/collider.h"
-#include "engine/physics/layers.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigid_body.h"
-#include "engine/platform/log.h"
-#include "engine/platform/paths.h"
 #include "engine/render/camera2d.h"
 #include "engine/render/point_light_2d.h"
 #include "engine/render/sprite_renderer.h"
-#include "engine/scene/component_registry.h"
-#include "engine/scene/template_library.h"
-#include "engine/time/time.h"
 #include "game/app/game_components.h"
 #include "game/persistence/prefs_manager.h"
 #include "game/player/background_gradient_component.h"
@@ -29,24 +22,18 @@
 #include "game/player/spring_component.h"
 #include "game/player/warper_component.h"
 #include "game/stage/stage_loader.h"
+#include "support/temp_game_dir.h"
+#include "support/world_setup.h"
 
 namespace {
 
 class LevelMechanismsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "quillfire_mechanisms_XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        root = pattern;
-        engine::Paths::setAssetsPath(QUILLFIRE_TEST_ASSETS_DIR);
-        engine::Paths::setPersistentDataPath(root.string());
-        engine::Paths::setConfigPath(root.string());
-        engine::Time::reset();
-        engine::Layers::reset();
-        engine::TemplateLibrary::clear();
-        engine::ComponentRegistry::registerEngineComponents();
-        RegisterGameComponents();
-        RegisterStageMapComponents();
+        gameDir.emplace("quillfire_mechanisms", TempGameDir::Layout::OneFolder);
+        UsePackagedAssets();
+        ResetTimeAndLayers(PhysicsLayers::EngineDefaults);
+        RegisterComponents(RegisterGameComponents, RegisterStageMapComponents);
         SpringComponent::SetSoundHook([this](EnumSound sound, engine::Vec2 at) { sounds.push_back({sound, at}); });
         runtime = std::make_unique<engine::Runtime>();
         runtime->physics().setGravity({0, -9.81f});
@@ -54,8 +41,7 @@ protected:
     void TearDown() override {
         runtime.reset();
         SpringComponent::SetSoundHook(nullptr);
-        std::error_code ec;
-        std::filesystem::remove_all(root, ec);
+        gameDir.reset();
     }
 
     engine::Entity* camera(engine::Vec2 at) {
@@ -81,7 +67,7 @@ protected:
         EnumSound sound;
         engine::Vec2 at;
     };
-    std::filesystem::path root;
+    std::optional<TempGameDir> gameDir;
     std::vector<Sound> sounds;
     std::unique_ptr<engine::Runtime> runtime;
 };

@@ -2,25 +2,21 @@
 
 #include <memory>
 
-#include "engine/core/component.h"
 #include "engine/core/entity.h"
 #include "engine/core/runtime.h"
 #include "game/player/player_manager.h"
+#include "support/player_doubles.h"
 
 namespace {
 
-class FakePlayer : public engine::Component, public IPlayerComponent {
+class FakePlayer : public NoOpPlayerComponent {
 public:
     int immortal = 0;
     int shown = 0;
     EnumWeapon weapon = EnumWeapon::DefaultWeapon;
     void StartImmortal() override { ++immortal; }
-    void StopMovement() override {}
     void ShowPlayer(bool isShow) override { shown += isShow ? 1 : -1; }
-    void SetPlayerPosition(engine::Vec2 p) override { entity().setPosition(p); }
-    engine::Entity* GetPlayerTransform() override { return &entity(); }
     void SetWeapon(EnumWeapon w) override { weapon = w; }
-    void SetGrenade(EnumGrenade) override {}
 };
 
 class PlayerManagerTest : public ::testing::Test {

@@ -1,9 +1,8 @@
 #pragma once
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,15 +12,10 @@
 #include "engine/animation/animator.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/contact.h"
-#include "engine/physics/layers.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigid_body.h"
-#include "engine/platform/log.h"
-#include "engine/platform/paths.h"
 #include "engine/render/particle_emitter.h"
-#include "engine/scene/component_registry.h"
 #include "engine/scene/template_library.h"
-#include "engine/time/time.h"
 #include "game/app/game_components.h"
 #include "game/app/game_resource_component.h"
 #include "game/app/game_manager.h"
@@ -36,6 +30,9 @@
 #include "game/player/player_component.h"
 #include "game/player/player_input_component.h"
 #include "game/player/player_manager.h"
+#include "support/log_capture.h"
+#include "support/temp_game_dir.h"
+#include "support/world_setup.h"
 
 // A weapon that counts what the soldier asks of it.
 class CountingWeapon : public BaseWeapon {
@@ -56,20 +53,11 @@ protected:
     static constexpr float kGravity = -20.0f;
 
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "quillfire_soldier_XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        root = pattern;
-        engine::Paths::setAssetsPath(QUILLFIRE_TEST_ASSETS_DIR);
-        engine::Paths::setPersistentDataPath(root.string());
-        engine::Paths::setConfigPath(root.string());
-        engine::Log::setSink([this](engine::LogLevel level, std::string_view line) {
-            log.push_back({level, std::string(line)});
-        });
-        engine::Time::reset();
-        engine::Layers::reset();
-        engine::TemplateLibrary::clear();
-        engine::ComponentRegistry::registerEngineComponents();
-        RegisterGameComponents();
+        gameDir.emplace("quillfire_soldier", TempGameDir::Layout::OneFolder);
+        UsePackagedAssets();
+        CaptureLog(log);
+        ResetTimeAndLayers(PhysicsLayers::EngineDefaults);
+        RegisterComponents(RegisterGameComponents);
         registerCountingWeapon("Weapons/DefaultWeapon");
         registerCountingWeapon("Weapons/MachineGun");
         GameManager::Reset();
@@ -94,10 +82,9 @@ protected:
         NetworkManager::Set(nullptr);
         PlayerDataManager::ResetForTests();
         DatabaseQueryManager::SetForTests({});
-        engine::Log::setSink({});
+        StopCapturingLog();
         engine::Paths::reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(root, ignored);
+        gameDir.reset();
     }
 
     void registerCountingWeapon(const std::string& name) {
@@ -166,15 +153,10 @@ protected:
     engine::ParticleEmitter* dust() const { return soldierEntity->find("Dust")->getComponent<engine::ParticleEmitter>(); }
     CountingWeapon* weapon() const { return dynamic_cast<CountingWeapon*>(soldier->MountedWeapon()); }
 
-    bool logged(engine::LogLevel level, const std::string& part) const {
-        for (const auto& [lineLevel, line] : log) {
-            if (lineLevel == level && line.find(part) != std::string::npos) return true;
-        }
-        return false;
-    }
+    bool logged(engine::LogLevel level, const std::string& part) const { return AnyLineContains(log, level, part); }
 
-    std::filesystem::path root;
-    std::vector<std::pair<engine::LogLevel, std::string>> log;
+    std::optional<TempGameDir> gameDir;
+    LoggedLines log;
     std::unique_ptr<engine::Runtime> runtime;
     engine::Entity* soldierEntity = nullptr;
     PlayerComponent* soldier = nullptr;
