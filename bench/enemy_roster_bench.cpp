@@ -8,51 +8,21 @@
 
 #include "engine/core/entity.h"
 #include "engine/core/runtime.h"
-#include "engine/physics/layers.h"
 #include "engine/platform/log.h"
-#include "engine/platform/paths.h"
-#include "engine/scene/component_registry.h"
 #include "engine/scene/scene_builder.h"
-#include "engine/scene/template_library.h"
-#include "engine/time/time.h"
 #include "game/app/game_components.h"
 #include "game/combat/health_manager.h"
-#include "game/player/base_player_input_component.h"
 #include "game/player/player_manager.h"
-#include "game/stage/stage_loader.h"
+#include "support/player_doubles.h"
+#include "support/world_setup.h"
 
 namespace {
 
-// A target that never dies: its input gives the id, and the registry finds it.
-class StandInPlayer : public BasePlayerInputComponent, public IPlayerComponent {
-public:
-    void MoveLeftDown() override {}
-    void MoveLeftUp() override {}
-    void MoveRightDown() override {}
-    void MoveRightUp() override {}
-    void JumpDown() override {}
-    void JumpUp() override {}
-    void FireDown() override {}
-    void FireUp() override {}
-    void Grenade() override {}
-    std::string GetId() override { return "LocalPlayerId"; }
-    void StartImmortal() override {}
-    void StopMovement() override {}
-    void ShowPlayer(bool) override {}
-    void SetPlayerPosition(engine::Vec2 p) override { entity().setPosition(p); }
-    engine::Entity* GetPlayerTransform() override { return &entity(); }
-    void SetWeapon(EnumWeapon) override {}
-    void SetGrenade(EnumGrenade) override {}
-};
-
 void BM_AttackingEnemiesFrame(benchmark::State& state) {
     engine::Log::setQuiet(true);
-    engine::Time::reset();
-    engine::Paths::setAssetsPath(QUILLFIRE_TEST_ASSETS_DIR);
-    engine::TemplateLibrary::clear();
-    engine::ComponentRegistry::registerEngineComponents();
-    RegisterGameComponents();
-    LoadPhysicsLayers();
+    UsePackagedAssets();
+    ResetTimeAndLayers(PhysicsLayers::Game);
+    RegisterComponents(RegisterGameComponents);
     PlayerManager::ClearPlayerComponents();
     {
         engine::Runtime runtime;
@@ -70,7 +40,9 @@ void BM_AttackingEnemiesFrame(benchmark::State& state) {
              {"position", {0, 3.0}},
              {"components", {{{"type", "RigidBody2D"}, {"gravityScale", 0}}, {{"type", "BoxCollider2D"}, {"size", {0.5, 1.0}}}}}},
             "bench"));
-        auto* standIn = player->addComponent<StandInPlayer>();
+        // A target that never dies: its input gives the id, and the registry finds it.
+        player->addComponent<NoOpPlayerInput>();
+        auto* standIn = player->addComponent<NoOpPlayerComponent>();
         PlayerManager::AddPlayerComponent("LocalPlayerId", engine::Ref<IPlayerComponent>(standIn));
         PlayerManager::SetIsImmortal(true);
 

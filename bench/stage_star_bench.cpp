@@ -2,10 +2,6 @@
 // and stores the star list, so each one rewrites the save file. Also a gold change with one
 // display registered.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
-
-#include <filesystem>
-#include <string>
 
 #include "engine/platform/log.h"
 #include "engine/platform/paths.h"
@@ -13,18 +9,13 @@
 #include "game/persistence/save_load_data_manager.h"
 #include "game/stage/gold_manager.h"
 #include "game/stage/world_stage_manager.h"
+#include "support/temp_game_dir.h"
 
 namespace {
 
 class TempSave {
 public:
-    TempSave() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "quillfire_bench_XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) std::abort();
-        root_ = pattern;
-        std::filesystem::create_directories(root_ / "data");
-        engine::Paths::setPersistentDataPath((root_ / "data").string());
-        engine::Paths::setConfigPath(root_.string());
+    TempSave() : dir_("quillfire_bench") {
         engine::Log::setQuiet(true);
         SaveLoadDataManager::ResetForTests();
         PlayerDataManager::ResetForTests();
@@ -35,12 +26,10 @@ public:
         SaveLoadDataManager::ResetForTests();
         GoldManager::ResetForTests();
         engine::Paths::reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(root_, ignored);
     }
 
 private:
-    std::filesystem::path root_;
+    TempGameDir dir_;
 };
 
 class CountingDisplay : public engine::Object, public IGoldComponent {
