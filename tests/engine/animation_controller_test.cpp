@@ -1,12 +1,12 @@
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "engine/animation/animator_controller.h"
 #include "engine/platform/paths.h"
 #include "engine/scene/field_reader.h"
 #include "engine_fixture.h"
+#include "support/temp_folder.h"
 
 using engine::AnimatorController;
 using nlohmann::json;
@@ -22,9 +22,8 @@ class AnimatorControllerTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        assets = std::filesystem::temp_directory_path() /
-                 ("quillfire_animators_" + std::to_string(::getpid()) + "_" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        assetsFolder.emplace("quillfire_animators");
+        assets = assetsFolder->path();
         std::filesystem::create_directories(assets / "animators");
         std::filesystem::create_directories(assets / "art");
         engine::Paths::setAssetsPath(assets.string());
@@ -33,12 +32,13 @@ protected:
     void TearDown() override {
         AnimatorController::clearCache();
         engine::Paths::reset();
-        std::filesystem::remove_all(assets);
+        assetsFolder.reset();
         EngineTest::TearDown();
     }
     void write(const std::string& relative, const json& data) {
         std::ofstream(assets / relative) << data.dump(2);
     }
+    std::optional<TempFolder> assetsFolder;
     std::filesystem::path assets;
 };
 

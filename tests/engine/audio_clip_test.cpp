@@ -1,12 +1,12 @@
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "engine/audio/audio.h"
 #include "engine/audio/wav_info.h"
 #include "engine/platform/paths.h"
 #include "engine_fixture.h"
+#include "support/temp_folder.h"
 
 using engine::Audio;
 
@@ -119,9 +119,8 @@ class AudioClipTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        assets = std::filesystem::temp_directory_path() /
-                 ("quillfire_clips_" + std::to_string(::getpid()) + "_" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        assetsFolder.emplace("quillfire_clips");
+        assets = assetsFolder->path();
         std::filesystem::create_directories(assets / "audio/sfx");
         std::filesystem::create_directories(assets / "audio/music");
         engine::Paths::setAssetsPath(assets.string());
@@ -130,12 +129,13 @@ protected:
     void TearDown() override {
         Audio::clearClips();
         engine::Paths::reset();
-        std::filesystem::remove_all(assets);
+        assetsFolder.reset();
         EngineTest::TearDown();
     }
     void write(const std::string& relative, const std::string& bytes) {
         std::ofstream(assets / relative, std::ios::binary) << bytes;
     }
+    std::optional<TempFolder> assetsFolder;
     std::filesystem::path assets;
 };
 

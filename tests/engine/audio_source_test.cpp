@@ -1,15 +1,15 @@
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 
 #include "engine/audio/audio.h"
 #include "engine/audio/audio_source.h"
 #include "engine/platform/paths.h"
 #include "engine/scene/scene_manager.h"
 #include "engine_fixture.h"
+#include "support/temp_folder.h"
 
 using engine::Audio;
 using engine::AudioSource;
@@ -89,9 +89,8 @@ class AudioTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        assets = std::filesystem::temp_directory_path() /
-                 ("quillfire_audio_" + std::to_string(::getpid()) + "_" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        assetsFolder.emplace("quillfire_audio");
+        assets = assetsFolder->path();
         std::filesystem::create_directories(assets / "audio/sfx");
         std::filesystem::create_directories(assets / "audio/music");
         engine::Paths::setAssetsPath(assets.string());
@@ -109,7 +108,7 @@ protected:
         Audio::shutdown();
         Audio::clearClips();
         engine::Paths::reset();
-        std::filesystem::remove_all(assets);
+        assetsFolder.reset();
     }
     void writeClip(const std::string& relative, float seconds) {
         std::ofstream(assets / relative, std::ios::binary) << wav(seconds);
@@ -125,6 +124,7 @@ protected:
         s->setClip(clip);
         return s;
     }
+    std::optional<TempFolder> assetsFolder;
     std::filesystem::path assets;
 };
 

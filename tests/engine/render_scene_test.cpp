@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "engine/core/entity.h"
 #include "engine/platform/paths.h"
@@ -17,25 +18,12 @@
 #include "engine/render/tilemap_renderer.h"
 #include "engine/scene/scene_manager.h"
 #include "engine_fixture.h"
+#include "support/pixels.h"
+#include "support/temp_folder.h"
 
 using namespace engine;
 
 namespace {
-
-struct Rgb {
-    int r, g, b;
-    bool operator==(const Rgb&) const = default;
-};
-std::ostream& operator<<(std::ostream& os, const Rgb& c) { return os << "(" << c.r << "," << c.g << "," << c.b << ")"; }
-
-Rgb pixelOf(SDL_Surface* s, int x, int y) {
-    Uint8 r, g, b, a;
-    const auto* row = static_cast<const Uint8*>(s->pixels) + y * s->pitch;
-    Uint32 value = 0;
-    std::memcpy(&value, row + x * s->format->BytesPerPixel, s->format->BytesPerPixel);
-    SDL_GetRGBA(value, s->format, &r, &g, &b, &a);
-    return {r, g, b};
-}
 
 bool near(Rgb a, Rgb b, int tolerance = 3) {
     return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
@@ -46,7 +34,8 @@ class RenderTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        dir = std::filesystem::temp_directory_path() / ("render_test_" + std::to_string(::getpid()));
+        folder.emplace("render_test");
+        dir = folder->path();
         std::filesystem::create_directories(dir / "art");
         Paths::setAssetsPath(dir.string());
         Paths::setPersistentDataPath((dir / "data").string());
@@ -60,11 +49,11 @@ protected:
         renderer.reset();
         EngineTest::TearDown();
         SpriteAtlasLibrary::clear();
-        std::filesystem::remove_all(dir);
+        folder.reset();
     }
     Rgb at(int x, int y) {
         frame = renderer->capture();
-        return pixelOf(frame->surface(), x, y);
+        return PixelOf(frame->surface(), x, y);
     }
     void draw() { renderer->render(); }
 
@@ -91,6 +80,7 @@ protected:
             "animations":{"blink":{"frames":["half","half"],"fps":5,"loop":false}}})";
     }
 
+    std::optional<TempFolder> folder;
     std::filesystem::path dir;
     std::unique_ptr<Renderer> renderer;
     Camera2D* camera = nullptr;
@@ -237,7 +227,7 @@ TEST_F(RenderTest, ScreenshotIsAnOpaquePngOfTheCanvas) {
     ASSERT_NE(loaded, nullptr);
     EXPECT_EQ(loaded->w, 1280);
     EXPECT_EQ(loaded->h, 720);
-    EXPECT_EQ(pixelOf(loaded, 640, 360), kRed);
+    EXPECT_EQ(PixelOf(loaded, 640, 360), kRed);
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
     const auto* px = static_cast<const Uint8*>(rgba->pixels) + 360 * rgba->pitch + (640 + 320) * 4;
     EXPECT_EQ(px[3], 255) << "alpha of a translucent sprite's pixel";

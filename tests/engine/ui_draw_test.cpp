@@ -15,16 +15,11 @@
 #include "engine/ui/ui_system.h"
 #include "engine/ui/ui_text.h"
 #include "engine_fixture.h"
+#include "support/pixels.h"
 
 using namespace engine;
 
 namespace {
-
-struct Rgb {
-    int r, g, b;
-    bool operator==(const Rgb&) const = default;
-};
-std::ostream& operator<<(std::ostream& os, const Rgb& c) { return os << "(" << c.r << "," << c.g << "," << c.b << ")"; }
 
 // UI drawn headless over a black world; pixel rows count from the top, canvas y from the bottom.
 class UIDrawTest : public EngineTest {
@@ -55,11 +50,7 @@ protected:
     }
     Rgb canvasPixel(int x, int canvasY) {
         if (!shot) shot = renderer->capture();
-        SDL_Surface* s = shot->surface();
-        const Uint32 v = static_cast<const Uint32*>(s->pixels)[(719 - canvasY) * (s->pitch / 4) + x];
-        Uint8 r, g, b, a;
-        SDL_GetRGBA(v, s->format, &r, &g, &b, &a);
-        return {r, g, b};
+        return PixelOf(shot->surface(), x, 719 - canvasY);
     }
     int litPixelsIn(Rect r) {
         int lit = 0;

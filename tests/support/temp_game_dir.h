@@ -1,13 +1,11 @@
 #pragma once
-#include <stdlib.h>
-
 #include <filesystem>
-#include <stdexcept>
 #include <string>
 #include <system_error>
 
 #include "engine/platform/paths.h"
 #include "game/persistence/save_load_data_manager.h"
+#include "support/temp_folder.h"
 
 // A fresh folder under the system's temporary folder for one test's save and preferences,
 // with the game's data and config paths pointed into it. The save file is named by appending
@@ -20,18 +18,15 @@ public:
         OneFolder,             // data and config both in "<root>"
     };
 
-    explicit TempGameDir(const std::string& prefix, Layout layout = Layout::DataAndConfigFolders) {
-        std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "_XXXXXX")).string();
-        if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder " + pattern);
-        root_ = pattern;
+    explicit TempGameDir(const std::string& prefix, Layout layout = Layout::DataAndConfigFolders) : folder_(prefix) {
         if (layout == Layout::DataAndConfigFolders) {
-            data_ = root_ / "data";
-            config_ = root_ / "config";
+            data_ = root() / "data";
+            config_ = root() / "config";
             std::filesystem::create_directories(data_);
             std::filesystem::create_directories(config_);
         } else {
-            data_ = root_;
-            config_ = root_;
+            data_ = root();
+            config_ = root();
         }
         engine::Paths::setPersistentDataPath(data_.string());
         engine::Paths::setConfigPath(config_.string());
@@ -39,7 +34,6 @@ public:
 
     ~TempGameDir() {
         std::error_code ignored;
-        std::filesystem::remove_all(root_, ignored);
         const std::string save = data_.string() + SaveLoadDataManager::PlayerDataName;
         for (const char* suffix : {"", ".bak", ".tmp"}) std::filesystem::remove(save + suffix, ignored);
     }
@@ -47,12 +41,12 @@ public:
     TempGameDir(const TempGameDir&) = delete;
     TempGameDir& operator=(const TempGameDir&) = delete;
 
-    const std::filesystem::path& root() const { return root_; }
+    const std::filesystem::path& root() const { return folder_.path(); }
     const std::filesystem::path& dataDir() const { return data_; }
     const std::filesystem::path& configDir() const { return config_; }
 
 private:
-    std::filesystem::path root_;
+    TempFolder folder_;  // removed after the save files beside it
     std::filesystem::path data_;
     std::filesystem::path config_;
 };
