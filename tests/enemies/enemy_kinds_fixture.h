@@ -85,13 +85,7 @@ protected:
 
     // A player who can be hurt, standing in the air (weightless) at `at`.
     engine::Entity* spawnHurtablePlayer(engine::Vec2 at) {
-        engine::Entity* player = build({{"name", "Soldier"},
-                                        {"tag", "Player"},
-                                        {"layer", "Player"},
-                                        {"position", {at.x, at.y}},
-                                        {"components",
-                                         {{{"type", "RigidBody2D"}, {"gravityScale", 0}},
-                                          {{"type", "BoxCollider2D"}, {"size", {0.5, 1.0}}}}}});
+        engine::Entity* player = weightlessSoldier(at);
         player->addComponent<NoOpPlayerInput>();
         auto* character = player->addComponent<ImmortalAfterHitCharacter>();
         PlayerManager::AddPlayerComponent("LocalPlayerId", engine::Ref<IPlayerComponent>(character));

@@ -100,17 +100,21 @@ protected:
     // A registered local character (tag "Player", input id "LocalPlayerId") with a small
     // weightless body, so it can be moved into and out of detection zones.
     engine::Entity* spawnPlayer(engine::Vec2 at, const std::string& id = "LocalPlayerId") {
-        engine::Entity* player = build({{"name", "Soldier"},
-                                        {"tag", "Player"},
-                                        {"layer", "Player"},
-                                        {"position", {at.x, at.y}},
-                                        {"components",
-                                         {{{"type", "RigidBody2D"}, {"gravityScale", 0}},
-                                          {{"type", "BoxCollider2D"}, {"size", {0.5, 1.0}}}}}});
+        engine::Entity* player = weightlessSoldier(at);
         player->addComponent<NoOpPlayerInput>(id);
         auto* character = player->addComponent<NoOpPlayerComponent>();
         PlayerManager::AddPlayerComponent(id, engine::Ref<IPlayerComponent>(character));
         return player;
+    }
+
+    // The character's body alone: tag "Player" on the player layer, a small box that does not fall.
+    engine::Entity* weightlessSoldier(engine::Vec2 at) {
+        return build({{"name", "Soldier"},
+                      {"tag", "Player"},
+                      {"layer", "Player"},
+                      {"position", {at.x, at.y}},
+                      {"components",
+                       {{{"type", "RigidBody2D"}, {"gravityScale", 0}}, {{"type", "BoxCollider2D"}, {"size", {0.5, 1.0}}}}}});
     }
 
     // Game time at the fixed step.
