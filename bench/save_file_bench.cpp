@@ -1,31 +1,25 @@
 // The save file's costs as the player data store pays them: one SetData (a full read and a full
 // atomic write of the file) and one GetData (a full read), with all 28 keys present.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
-
-#include <filesystem>
 
 #include "engine/platform/paths.h"
 #include "game/persistence/save_load_data_manager.h"
+#include "support/temp_folder.h"
 
 namespace {
 
 class SaveDirectory {
 public:
-    SaveDirectory() {
-        _root = std::filesystem::temp_directory_path() / ("quillfire_save_bench_" + std::to_string(::getpid()));
-        std::filesystem::remove_all(_root);
-        std::filesystem::create_directories(_root);
-        engine::Paths::setPersistentDataPath((_root / "files").string());
+    SaveDirectory() : _folder("quillfire_save_bench") {
+        engine::Paths::setPersistentDataPath((_folder.path() / "files").string());
         SaveLoadDataManager::ResetForTests();
     }
     ~SaveDirectory() {
         SaveLoadDataManager::ResetForTests();
-        std::filesystem::remove_all(_root);
     }
 
 private:
-    std::filesystem::path _root;
+    TempFolder _folder;
 };
 
 // A record as a long-running player's: every key, with the stage-star list the longest value.

@@ -6,18 +6,13 @@
 #include "engine/platform/paths.h"
 #include "engine/platform/prefs.h"
 #include "engine/platform/random.h"
+#include "support/temp_folder.h"
 
 namespace {
 
-std::string freshDir(const char* name) {
-    auto dir = std::filesystem::temp_directory_path() / ("quillfire_" + std::string(name) + "_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir.string();
-}
-
 TEST(Prefs, KeepsValuesAcrossReloadAndClearsAll) {
-    engine::Paths::setConfigPath(freshDir("prefs"));
+    const TempFolder folder("quillfire_prefs");
+    engine::Paths::setConfigPath(folder.path().string());
     EXPECT_EQ(engine::Prefs::getInt("Missing", 7), 7);
     engine::Prefs::setInt("IsBgmMuted", 1);
     engine::Prefs::setFloat("Volume", 0.5f);
@@ -32,7 +27,8 @@ TEST(Prefs, KeepsValuesAcrossReloadAndClearsAll) {
 }
 
 TEST(Paths, DataPathHasNoTrailingSeparator) {
-    engine::Paths::setPersistentDataPath(freshDir("data") + "/");
+    const TempFolder folder("quillfire_data");
+    engine::Paths::setPersistentDataPath(folder.path().string() + "/");
     EXPECT_NE(engine::Paths::persistentDataPath().back(), '/');
 }
 
@@ -47,7 +43,8 @@ TEST(Random, SameSeedSameSequence) {
 }
 
 TEST(AtomicFile, FailedWriteLeavesOldFile) {
-    std::string dir = freshDir("atomic");
+    const TempFolder folder("quillfire_atomic");
+    const std::string dir = folder.path().string();
     std::string path = dir + "/save.dat";
     ASSERT_TRUE(engine::writeFileAtomically(path, "first"));
     ASSERT_TRUE(engine::writeFileAtomically(path, "second", nullptr, path + ".bak"));

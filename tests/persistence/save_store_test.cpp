@@ -3,12 +3,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "engine/platform/log.h"
 #include "engine/platform/paths.h"
 #include "game/persistence/nrbf/limits.h"
 #include "game/persistence/nrbf/save_file_codec.h"
 #include "game/persistence/save_load_data_manager.h"
+#include "support/temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -50,11 +52,8 @@ std::vector<fs::path> SetAsideFiles(const fs::path& dir) {
 class SaveStore : public ::testing::Test {
 protected:
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        root = fs::temp_directory_path() /
-               ("quillfire_save_" + std::string(info->name()) + "_" + std::to_string(::getpid()));
-        fs::remove_all(root);
-        fs::create_directories(root);
+        folder.emplace("quillfire_save");
+        root = folder->path();
         engine::Paths::setPersistentDataPath((root / "files").string());
         engine::Paths::setConfigPath((root / "config").string());
         SaveLoadDataManager::ResetForTests();
@@ -65,11 +64,12 @@ protected:
         engine::Log::setSink({});
         SaveLoadDataManager::ResetForTests();
         engine::Paths::reset();
-        fs::remove_all(root);
+        folder.reset();
     }
 
     fs::path SavePath() const { return SaveLoadDataManager::SavePath(); }
 
+    std::optional<TempFolder> folder;
     fs::path root;
     std::vector<std::string> logLines;
 };

@@ -7,31 +7,21 @@
 #include <vector>
 
 #include "tools/sfxgen/param_file.h"
+#include "support/temp_folder.h"
 #include "tools/sfxgen/wav_file.h"
 
 namespace sfxgen_test {
 
 // A fresh folder under the system temp dir, removed when the test ends.
-class TempDir {
+class TempDir : public TempFolder {
 public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "sfxgen-test-XXXXXX").string();
-        _path = mkdtemp(pattern.data());
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        std::filesystem::remove_all(_path, ignored);
-    }
-    const std::filesystem::path& path() const { return _path; }
+    TempDir() : TempFolder("sfxgen-test") {}
 
     void write(const std::string& relative, const std::string& text) const {
-        const auto file = _path / relative;
+        const auto file = path() / relative;
         std::filesystem::create_directories(file.parent_path());
         std::ofstream(file) << text;
     }
-
-private:
-    std::filesystem::path _path;
 };
 
 inline sfxgen::ParamFile params(const std::string& text) { return sfxgen::parseParamText(text, "test.txt"); }
