@@ -33,6 +33,7 @@
 #include "game/player/player_manager.h"
 #include "game/stage/level_reward_manager.h"
 #include "support/log_capture.h"
+#include "support/new_save.h"
 #include "support/player_doubles.h"
 #include "support/temp_game_dir.h"
 #include "support/world_setup.h"
@@ -72,9 +73,7 @@ protected:
         RegisterComponents(RegisterGameComponents);
         GameManager::Reset();
         LevelRewardManager::ResetForTests();
-        PlayerDataManager::ResetForTests();
-        SaveLoadDataManager::ResetForTests();
-        PlayerDataManager::CreateNewPlayerData();
+        StartWithNewPlayerData();
 
         for (const char* name : {ConstantsManager::TitleScene, ConstantsManager::MenuScene, ConstantsManager::GameScene,
                                  ConstantsManager::TutorialScene, ConstantsManager::MultiplayerScene}) {

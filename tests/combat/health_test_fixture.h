@@ -30,6 +30,7 @@
 #include "game/stage/stage_loader.h"
 #include "game/stage/stage_sound.h"
 #include "support/log_capture.h"
+#include "support/new_save.h"
 #include "support/player_doubles.h"
 #include "support/temp_game_dir.h"
 #include "support/world_setup.h"
@@ -107,9 +108,7 @@ protected:
         GameManager::SetEnumGameState(EnumGameState::Playing);
         PowerupManager::ResetForTests();
         setTables({});
-        PlayerDataManager::ResetForTests();
-        SaveLoadDataManager::ResetForTests();
-        PlayerDataManager::CreateNewPlayerData();
+        StartWithNewPlayerData();
 
         PlayerManager::ClearPlayerComponents();
         PlayerManager::SetIsImmortal(false);

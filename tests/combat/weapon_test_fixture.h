@@ -29,6 +29,7 @@
 #include "game/player/i_player_component.h"
 #include "game/player/player_manager.h"
 #include "support/log_capture.h"
+#include "support/new_save.h"
 #include "support/player_doubles.h"
 #include "support/temp_game_dir.h"
 #include "support/world_setup.h"
@@ -137,9 +138,7 @@ protected:
         PlayerManager::SetIsImmortal(false);
         CombatFeedback::SetSink(&feedback);
         DatabaseQueryManager::SetForTests(balance());
-        PlayerDataManager::ResetForTests();
-        SaveLoadDataManager::ResetForTests();
-        PlayerDataManager::CreateNewPlayerData();
+        StartWithNewPlayerData();
         ArmoryDatabaseManager::UpdatedArmoryWeaponList();
         ArmoryDatabaseManager::UpdatedArmoryGrenadeList();
         runtime = std::make_unique<engine::Runtime>();

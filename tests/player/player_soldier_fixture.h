@@ -31,6 +31,7 @@
 #include "game/player/player_input_component.h"
 #include "game/player/player_manager.h"
 #include "support/log_capture.h"
+#include "support/new_save.h"
 #include "support/temp_game_dir.h"
 #include "support/world_setup.h"
 
@@ -66,9 +67,7 @@ protected:
         WeaponManager::ResetForTests();
         GrenadeManager::ResetForTests();
         DatabaseQueryManager::SetForTests({});
-        PlayerDataManager::ResetForTests();
-        SaveLoadDataManager::ResetForTests();
-        PlayerDataManager::CreateNewPlayerData();
+        StartWithNewPlayerData();
         NetworkManager::Set(std::make_shared<NetworkManager>());
         runtime = std::make_unique<engine::Runtime>();
         runtime->physics().setGravity({0.0f, kGravity});

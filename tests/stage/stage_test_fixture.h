@@ -22,6 +22,7 @@
 #include "game/stage/stage_components.h"
 #include "game/stage/stage_sound.h"
 #include "support/log_capture.h"
+#include "support/new_save.h"
 #include "support/temp_game_dir.h"
 #include "support/world_setup.h"
 
@@ -57,9 +58,7 @@ protected:
         LevelRewardManager::ResetForTests();
         StageSound::SetSink(&sound);
         DatabaseQueryManager::SetForTests(smallTables());
-        PlayerDataManager::ResetForTests();
-        SaveLoadDataManager::ResetForTests();
-        PlayerDataManager::CreateNewPlayerData();
+        StartWithNewPlayerData();
         runtime = std::make_unique<engine::Runtime>();
     }
 
