@@ -13,11 +13,19 @@ namespace engine {
 namespace {
 Uint8 toByte(float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
-bool prepare(SDL_Texture* texture, Color tint, BlendMode blend) {
+// `opaque`: the pixels drawn have no transparency, so at full opacity they are copied, which
+// software renderers do many times faster than blending.
+bool prepare(SDL_Texture* texture, Color tint, BlendMode blend, bool opaque = false) {
     if (!texture || tint.a <= 0.0f) return false;
     SDL_SetTextureColorMod(texture, toByte(tint.r), toByte(tint.g), toByte(tint.b));
     SDL_SetTextureAlphaMod(texture, toByte(tint.a));
-    SDL_SetTextureBlendMode(texture, blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    if (blend == BlendMode::Additive) {
+        mode = SDL_BLENDMODE_ADD;
+    } else if (opaque && tint.a >= 1.0f) {
+        mode = SDL_BLENDMODE_NONE;
+    }
+    SDL_SetTextureBlendMode(texture, mode);
     return true;
 }
 }  // namespace
@@ -45,7 +53,7 @@ void DrawContext::drawSprite(const Sprite& sprite, Vec2 position, Vec2 scale, fl
     const SDL_FRect dst{screen.x - pivotX, screen.y - pivotY, w, h};
     if (textures_.software() && rotation == 0.0f && !flipY && drawEnlarged(sprite, dst, flipX, tint, blend)) return;
     SDL_Texture* texture = textures_.get(*sprite.image);
-    if (!prepare(texture, tint, blend)) return;
+    if (!prepare(texture, tint, blend, sprite.opaque && rotation == 0.0f)) return;
     const SDL_Rect src{sprite.x, sprite.y, sprite.w, sprite.h};
     const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
     if (rotation == 0.0f && flip == 0) {
@@ -63,7 +71,7 @@ bool DrawContext::drawEnlarged(const Sprite& sprite, const SDL_FRect& dst, bool 
     const int factor = static_cast<int>(std::lround(kx));
     if (factor < 1 || factor > 8 || std::fabs(kx - factor) > 1e-3f || std::fabs(ky - factor) > 1e-3f) return false;
     SDL_Texture* texture = textures_.getEnlarged(*sprite.image, factor, mirrored);
-    if (!prepare(texture, tint, blend)) return texture != nullptr;
+    if (!prepare(texture, tint, blend, sprite.opaque)) return texture != nullptr;
     const int imageW = sprite.image->width();
     const int sx = mirrored ? imageW - sprite.x - sprite.w : sprite.x;
     const SDL_Rect src{sx * factor, sprite.y * factor, sprite.w * factor, sprite.h * factor};
@@ -73,23 +81,68 @@ bool DrawContext::drawEnlarged(const Sprite& sprite, const SDL_FRect& dst, bool 
     return true;
 }
 
+bool DrawContext::drawPrescaled(const Image& image, const SDL_Rect& src, const SDL_FRect& dst, Color tint, BlendMode blend) {
+    // Software renderers scale into a fresh buffer on every draw; a scaled copy made once and
+    // blitted 1:1 is far cheaper. Sizes beyond the canvas are left to SDL (they are clipped).
+    const int x = static_cast<int>(std::lround(dst.x)), y = static_cast<int>(std::lround(dst.y));
+    const int w = static_cast<int>(std::lround(dst.x + dst.w)) - x, h = static_cast<int>(std::lround(dst.y + dst.h)) - y;
+    if (w <= 0 || h <= 0) return true;
+    if (w == src.w && h == src.h) {
+        SDL_Texture* texture = textures_.get(image);
+        if (!prepare(texture, tint, blend)) return texture != nullptr;
+        const SDL_Rect at{x, y, w, h};
+        SDL_RenderCopy(renderer_, texture, &src, &at);
+        ++drawCalls_;
+        return true;
+    }
+    // Only the part on the canvas is scaled: a glow far larger than the view costs no more
+    // than the view. Each canvas pixel takes the source pixel its centre falls on.
+    const int cx0 = std::max(x, 0), cy0 = std::max(y, 0);
+    const int canvasW = static_cast<int>(view_.canvasWidth), canvasH = static_cast<int>(view_.canvasHeight);
+    const int cx1 = std::min(x + w, canvasW), cy1 = std::min(y + h, canvasH);
+    if (cx1 <= cx0 || cy1 <= cy0) return true;
+    if (cx0 != x || cy0 != y || cx1 != x + w || cy1 != y + h) {
+        const auto srcAt = [](int offset, int total, int from, int length) {
+            return from + static_cast<int>((static_cast<long long>(offset) * length) / total);
+        };
+        const int sx0 = srcAt(cx0 - x, w, src.x, src.w), sy0 = srcAt(cy0 - y, h, src.y, src.h);
+        const int sx1 = srcAt(cx1 - x - 1, w, src.x, src.w) + 1, sy1 = srcAt(cy1 - y - 1, h, src.y, src.h) + 1;
+        return drawPrescaled(image, SDL_Rect{sx0, sy0, sx1 - sx0, sy1 - sy0},
+                             SDL_FRect{static_cast<float>(cx0), static_cast<float>(cy0), static_cast<float>(cx1 - cx0),
+                                       static_cast<float>(cy1 - cy0)},
+                             tint, blend);
+    }
+    SDL_Texture* texture = textures_.getScaled(image, src.x, src.y, src.w, src.h, w, h);
+    if (!texture) return false;
+    if (!prepare(texture, tint, blend)) return true;
+    const SDL_Rect from{0, 0, w, h};
+    const SDL_Rect at{x, y, w, h};
+    SDL_RenderCopy(renderer_, texture, &from, &at);
+    ++drawCalls_;
+    return true;
+}
+
 void DrawContext::drawImageWorld(const Image& image, Vec2 center, Vec2 size, Color tint, BlendMode blend) {
     const Vec2 screen = view_.worldToScreen(center);
     const float w = std::fabs(size.x) * view_.pixelsPerUnit, h = std::fabs(size.y) * view_.pixelsPerUnit;
     if (screen.x + w < 0 || screen.y + h < 0 || screen.x - w > view_.canvasWidth || screen.y - h > view_.canvasHeight) return;
+    const SDL_FRect dst{screen.x - w * 0.5f, screen.y - h * 0.5f, w, h};
+    if (textures_.software() && drawPrescaled(image, SDL_Rect{0, 0, image.width(), image.height()}, dst, tint, blend)) {
+        return;
+    }
     SDL_Texture* texture = textures_.get(image);
     if (!prepare(texture, tint, blend)) return;
-    const SDL_FRect dst{screen.x - w * 0.5f, screen.y - h * 0.5f, w, h};
     SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
     ++drawCalls_;
 }
 
 void DrawContext::copyCanvas(const Image& image, int sx, int sy, int sw, int sh, const Rect& rect, Color tint) {
     if (sw <= 0 || sh <= 0 || rect.width <= 0.0f || rect.height <= 0.0f) return;
-    SDL_Texture* texture = textures_.get(image);
-    if (!prepare(texture, tint, BlendMode::Alpha)) return;
     const SDL_Rect src{sx, sy, sw, sh};
     const SDL_FRect dst{rect.x, view_.canvasHeight - rect.yMax(), rect.width, rect.height};
+    if (textures_.software() && drawPrescaled(image, src, dst, tint, BlendMode::Alpha)) return;
+    SDL_Texture* texture = textures_.get(image);
+    if (!prepare(texture, tint, BlendMode::Alpha)) return;
     SDL_RenderCopyF(renderer_, texture, &src, &dst);
     ++drawCalls_;
 }

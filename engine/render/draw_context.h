@@ -7,6 +7,7 @@
 
 struct SDL_Renderer;
 struct SDL_FRect;
+struct SDL_Rect;
 
 namespace engine {
 
@@ -68,6 +69,7 @@ public:
 private:
     void applyClip();
     bool drawEnlarged(const Sprite& sprite, const SDL_FRect& dst, bool mirrored, Color tint, BlendMode blend);
+    bool drawPrescaled(const Image& image, const SDL_Rect& src, const SDL_FRect& dst, Color tint, BlendMode blend);
     void copyCanvas(const Image& image, int sx, int sy, int sw, int sh, const Rect& rect, Color tint);
 
     SDL_Renderer* renderer_;

@@ -91,6 +91,17 @@ std::shared_ptr<Image> Image::radialGradient(float innerRatio) {
     return slot;
 }
 
+bool Image::opaqueIn(int x, int y, int w, int h) const {
+    if (!surface_ || x < 0 || y < 0 || w <= 0 || h <= 0 || x + w > surface_->w || y + h > surface_->h) return false;
+    for (int row = y; row < y + h; ++row) {
+        const auto* pixels = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface_->pixels) + row * surface_->pitch);
+        for (int col = x; col < x + w; ++col) {
+            if ((pixels[col] >> 24) != 0xFF) return false;  // ARGB8888
+        }
+    }
+    return true;
+}
+
 int Image::width() const { return surface_ ? surface_->w : 0; }
 int Image::height() const { return surface_ ? surface_->h : 0; }
 

@@ -26,6 +26,8 @@ public:
     static std::shared_ptr<Image> radialGradient(float innerRatio);
 
     SDL_Surface* surface() const { return surface_; }
+    // Whether every pixel of the rectangle is fully opaque (false outside the image).
+    bool opaqueIn(int x, int y, int w, int h) const;
     int width() const;
     int height() const;
     std::uint64_t id() const { return id_; }

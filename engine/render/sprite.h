@@ -19,6 +19,8 @@ struct Sprite {
     int border[4] = {0, 0, 0, 0};
     // Named points (muzzles, hands) in pixels from the top-left, y down.
     std::map<std::string, Vec2> points;
+    // No transparent pixel: drawn untinted, it may be copied instead of blended.
+    bool opaque = false;
 
     bool valid() const { return image && w > 0 && h > 0; }
     bool sliced() const { return border[0] || border[1] || border[2] || border[3]; }

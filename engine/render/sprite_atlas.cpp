@@ -16,6 +16,7 @@ Sprite Sprite::whole(std::shared_ptr<Image> image, float pixelsPerUnit) {
     s.h = image ? image->height() : 0;
     s.pivot = {s.w * 0.5f, s.h * 0.5f};
     s.pixelsPerUnit = pixelsPerUnit;
+    s.opaque = image && image->opaqueIn(0, 0, s.w, s.h);
     s.image = std::move(image);
     return s;
 }
@@ -70,6 +71,7 @@ bool SpriteAtlas::loadFile(const std::string& jsonPath, std::string* error) {
                 }
             }
             s.pixelsPerUnit = ppu;
+            s.opaque = image_->opaqueIn(s.x, s.y, s.w, s.h);
             sprites_[spriteName] = std::move(s);
         }
         for (const auto& [animationName, def] : animationDefs.items()) {

@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "engine/platform/log.h"
 #include "engine/render/image.h"
 
@@ -14,18 +17,53 @@ TextureCache::TextureCache(SDL_Renderer* renderer) : renderer_(renderer) {
 
 TextureCache::~TextureCache() { clear(); }
 
+SDL_Texture* TextureCache::makeTexture(SDL_Surface* pixels) {
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, pixels);
+    if (!texture) {
+        Log::error(std::string("Cannot make a texture: ") + SDL_GetError());
+    } else {
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    }
+    return texture;
+}
+
 TextureCache::Entry& TextureCache::create(std::uint64_t key, const Image&, SDL_Surface* pixels) {
     auto& entry = entries_[key];
     entry.lastUsed = frame_;
-    if (!entry.texture && pixels) {
-        entry.texture = SDL_CreateTextureFromSurface(renderer_, pixels);
-        if (!entry.texture) {
-            Log::error(std::string("Cannot make a texture: ") + SDL_GetError());
-        } else {
-            SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
-        }
-    }
+    if (!entry.texture && pixels) entry.texture = makeTexture(pixels);
     return entry;
+}
+
+std::size_t TextureCache::ScaledKeyHash::operator()(const ScaledKey& k) const {
+    std::size_t h = std::hash<std::uint64_t>{}(k.image);
+    for (int v : {k.sx, k.sy, k.sw, k.sh, k.w, k.h}) h = h * 1000003u ^ std::hash<int>{}(v);
+    return h;
+}
+
+SDL_Texture* TextureCache::getScaled(const Image& image, int sx, int sy, int sw, int sh, int w, int h) {
+    const ScaledKey key{image.id(), sx, sy, sw, sh, w, h};
+    auto it = scaled_.find(key);
+    if (it != scaled_.end()) {
+        it->second.lastUsed = frame_;
+        return it->second.texture;
+    }
+    SDL_Surface* src = image.surface();
+    if (!src || sw <= 0 || sh <= 0 || w <= 0 || h <= 0 || sx < 0 || sy < 0 || sx + sw > src->w || sy + sh > src->h) {
+        return nullptr;
+    }
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!out) return nullptr;
+    for (int y = 0; y < h; ++y) {
+        const int fy = sy + static_cast<int>((static_cast<long long>(y) * sh) / h);
+        const auto* from = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(src->pixels) + fy * src->pitch);
+        auto* to = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) + y * out->pitch);
+        for (int x = 0; x < w; ++x) to[x] = from[sx + static_cast<int>((static_cast<long long>(x) * sw) / w)];
+    }
+    Entry& entry = scaled_[key];
+    entry.lastUsed = frame_;
+    entry.texture = makeTexture(out);
+    SDL_FreeSurface(out);
+    return entry.texture;
 }
 
 SDL_Texture* TextureCache::get(const Image& image) {
@@ -62,15 +100,24 @@ SDL_Texture* TextureCache::getEnlarged(const Image& image, int factor, bool mirr
     return texture;
 }
 
-void TextureCache::endFrame(std::uint64_t maxIdleFrames) {
-    for (auto it = entries_.begin(); it != entries_.end();) {
-        if (frame_ - it->second.lastUsed > maxIdleFrames) {
+namespace {
+template <class Map>
+void dropIdle(Map& entries, std::uint64_t frame, std::uint64_t maxIdleFrames) {
+    for (auto it = entries.begin(); it != entries.end();) {
+        if (frame - it->second.lastUsed > maxIdleFrames) {
             if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-            it = entries_.erase(it);
+            it = entries.erase(it);
         } else {
             ++it;
         }
     }
+}
+}  // namespace
+
+void TextureCache::endFrame(std::uint64_t maxIdleFrames) {
+    dropIdle(entries_, frame_, maxIdleFrames);
+    // Scaled copies follow sizes that tweens change every frame: keep them only briefly.
+    dropIdle(scaled_, frame_, std::min<std::uint64_t>(maxIdleFrames, 30));
     ++frame_;
 }
 
@@ -79,6 +126,10 @@ void TextureCache::clear() {
         if (entry.texture) SDL_DestroyTexture(entry.texture);
     }
     entries_.clear();
+    for (auto& [_, entry] : scaled_) {
+        if (entry.texture) SDL_DestroyTexture(entry.texture);
+    }
+    scaled_.clear();
 }
 
 }  // namespace engine

@@ -23,21 +23,34 @@ public:
     // The image enlarged `factor` times with nearest pixels, mirrored left-right when asked.
     // Software renderers blit these 1:1, far faster than scaling each sprite as it is drawn.
     SDL_Texture* getEnlarged(const Image& image, int factor, bool mirrored);
+    // The part (sx, sy, sw, sh) of the image scaled with nearest pixels to exactly w x h, for
+    // software renderers, which otherwise scale into a fresh buffer on every draw.
+    SDL_Texture* getScaled(const Image& image, int sx, int sy, int sw, int sh, int w, int h);
     bool software() const { return software_; }
     // Frees textures unused for `maxIdleFrames` frames and advances the frame counter.
     void endFrame(std::uint64_t maxIdleFrames = 300);
     void clear();
-    std::size_t size() const { return entries_.size(); }
+    std::size_t size() const { return entries_.size() + scaled_.size(); }
 
 private:
     struct Entry {
         SDL_Texture* texture = nullptr;
         std::uint64_t lastUsed = 0;
     };
+    struct ScaledKey {
+        std::uint64_t image;
+        int sx, sy, sw, sh, w, h;
+        bool operator==(const ScaledKey&) const = default;
+    };
+    struct ScaledKeyHash {
+        std::size_t operator()(const ScaledKey& k) const;
+    };
     Entry& create(std::uint64_t key, const Image& image, SDL_Surface* pixels);
+    SDL_Texture* makeTexture(SDL_Surface* pixels);
     SDL_Renderer* renderer_;
     bool software_ = false;
     std::unordered_map<std::uint64_t, Entry> entries_;
+    std::unordered_map<ScaledKey, Entry, ScaledKeyHash> scaled_;
     std::uint64_t frame_ = 0;
 };
 

@@ -158,6 +158,15 @@ TEST_F(RenderTest, OpacityAndTintBlendWithWhatIsBehind) {
     EXPECT_TRUE(near(at(640, 360), {128, 0, 127}, 3)) << at(640, 360);
 }
 
+TEST_F(RenderTest, OpaqueArtIsCopiedWhenFullyOpaqueAndStillBlendsWhenFaded) {
+    square("Grey", {0, 0}, {0.5f, 0.5f, 0.5f, 1}, {10, 10});
+    square("Solid", {-2, 0}, {1, 0, 0, 1});
+    square("Faded", {2, 0}, {1, 0, 0, 0.5f});
+    draw();
+    EXPECT_EQ(at(640 - 128, 360), kRed);
+    EXPECT_TRUE(near(at(640 + 128, 360), {191, 64, 64}, 3)) << at(640 + 128, 360);
+}
+
 TEST_F(RenderTest, DisabledAndInactiveSpritesAreNotDrawn) {
     auto* a = square("A", {0, 0}, {1, 0, 0, 1});
     auto* b = square("B", {3, 0}, {1, 0, 0, 1});
