@@ -1,26 +1,17 @@
 #pragma once
 #include <gtest/gtest.h>
 #include <stdio.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "tests/support/temp_folder.h"
+
 // Runs the game executable headless with the packaged assets, a save and preferences of its
 // own, and keeps what it printed.
 class GameProcessTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "quillfire_process_XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        root = pattern;
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        std::filesystem::remove_all(root, ignored);
-    }
-
     struct Run {
         int status = -1;
         std::string output;    // standard output, whole
@@ -29,7 +20,7 @@ protected:
 
     // The game with the save of `saveName` (made fresh the first time it is named).
     Run game(const std::string& arguments, const std::string& saveName) {
-        const std::filesystem::path data = root / saveName / "data", config = root / saveName / "config";
+        const std::filesystem::path data = root() / saveName / "data", config = root() / saveName / "config";
         std::filesystem::create_directories(data);
         std::filesystem::create_directories(config);
         const std::string command = std::string("'") + QUILLFIRE_GAME_EXE + "' --headless --assets-dir '" +
@@ -63,5 +54,8 @@ protected:
         }
     }
 
-    std::filesystem::path root;
+    const std::filesystem::path& root() const { return folder_.path(); }
+
+private:
+    TempFolder folder_{"quillfire_process"};  // saves land beside each "data", inside the folder
 };

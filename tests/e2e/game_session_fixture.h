@@ -1,6 +1,5 @@
 #pragma once
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <functional>
@@ -23,6 +22,7 @@
 #include "game/player/autopilot_manager.h"
 #include "game/player/player_manager.h"
 #include "game/stage/game_over_component.h"
+#include "tests/support/temp_folder.h"
 
 // Silent like the headless backend, and counts how often each clip was started.
 class CountingAudioBackend final : public engine::AudioBackend {
@@ -52,23 +52,14 @@ class GameSessionTest : public ::testing::Test {
 protected:
     static constexpr int FramesPerSecond = 60;
 
-    void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "quillfire_session_XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
-        engine::Log::setQuiet(true);
-    }
-    void TearDown() override {
-        session_.reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(root_, ignored);
-    }
+    void SetUp() override { engine::Log::setQuiet(true); }
+    void TearDown() override { session_.reset(); }
 
     // `beforeStart` runs once the session exists, before its first scene loads.
     GameSession& Launch(int world, int stage, bool autoplay, const std::function<void(GameSession&)>& beforeStart = {}) {
         GameCommandLine options;
-        options.app.dataDir = (root_ / "data").string();
-        options.app.configDir = (root_ / "config").string();
+        options.app.dataDir = (folder_.path() / "data").string();
+        options.app.configDir = (folder_.path() / "config").string();
         options.app.assetsDir = QUILLFIRE_TEST_ASSETS_DIR;
         options.world = world;
         options.stage = stage;
@@ -156,7 +147,7 @@ protected:
         return true;
     }
 
-    std::filesystem::path root_;
+    TempFolder folder_{"quillfire_session"};  // the save lands beside "data", inside the folder
     std::unique_ptr<GameSession> session_;
     std::map<std::string, int> soundStarts_;
 };

@@ -47,7 +47,7 @@ TEST_F(ReplayTest, TheSameRecordingAndSeedGiveTheSameWorld) {
 }
 
 TEST_F(ReplayTest, ABrokenRecordingStopsTheRunWithAnError) {
-    const fs::path bad = root / "bad.txt";
+    const fs::path bad = root() / "bad.txt";
     {
         FILE* f = ::fopen(bad.c_str(), "w");
         ASSERT_NE(f, nullptr);
