@@ -5,9 +5,6 @@
 //   (target: at most 2 ms).
 // Once the stage has ended it is played again, so every measured frame is play.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
-
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -20,6 +17,7 @@
 #include "game/app/run_summary.h"
 #include "game/app/transition_manager.h"
 #include "game/stage/game_over_manager.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -27,11 +25,9 @@ class StageUnderTest {
 public:
     StageUnderTest() {
         engine::Log::setQuiet(true);
-        std::string pattern = (std::filesystem::temp_directory_path() / "quillfire_bench_XXXXXX").string();
-        if (::mkdtemp(pattern.data())) root_ = pattern;
         GameCommandLine options;
-        options.app.dataDir = (root_ / "data").string();
-        options.app.configDir = (root_ / "config").string();
+        options.app.dataDir = (folder_.path() / "data").string();
+        options.app.configDir = (folder_.path() / "config").string();
         options.app.assetsDir = QUILLFIRE_TEST_ASSETS_DIR;
         options.world = 1;
         options.stage = 1;
@@ -39,11 +35,7 @@ public:
         session_ = std::make_unique<GameSession>(options);
         ready_ = session_->Start() && session_->RunUntilPlaying();
     }
-    ~StageUnderTest() {
-        session_.reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(root_, ignored);
-    }
+    ~StageUnderTest() { session_.reset(); }
 
     bool Ready() const { return ready_; }
     GameSession& Session() { return *session_; }
@@ -59,7 +51,7 @@ public:
     int StagesEnded() const { return stagesEnded_; }
 
 private:
-    std::filesystem::path root_;
+    TempFolder folder_{"quillfire_bench"};  // the save lands beside "data", inside the folder
     std::unique_ptr<GameSession> session_;
     bool ready_ = false;
     int stagesEnded_ = 0;
