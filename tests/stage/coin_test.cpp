@@ -8,13 +8,18 @@
 
 namespace {
 
-// Counts the player's touches that reach the coin's entity, to show both kinds arrived.
-class TouchCounter : public engine::Component {
-public:
-    void onTriggerEnter(const engine::Contact2D&) override { ++triggers; }
-    void onCollisionEnter(const engine::Contact2D&) override { ++collisions; }
+// The player's touches that reached the coin's entity; kept outside it, as the coin goes.
+struct Touches {
     int triggers = 0;
     int collisions = 0;
+};
+
+// Counts the touches into `Touches`, to show both kinds arrived.
+class TouchCounter : public engine::Component {
+public:
+    void onTriggerEnter(const engine::Contact2D&) override { ++touches->triggers; }
+    void onCollisionEnter(const engine::Contact2D&) override { ++touches->collisions; }
+    Touches* touches = nullptr;
 };
 
 class CoinTest : public PickupTest {
@@ -37,21 +42,23 @@ TEST_F(CoinTest, ATriggerAndACollisionInTheSameStepCountTheCoinOnce) {
     // A coin that also rests on a solid box: the player overlaps both shapes at once.
     engine::Entity* coin = place("Coin", {3, 0.8f});
     coin->addComponent<engine::BoxCollider2D>()->size = {0.6f, 0.6f};
-    auto* touches = coin->addComponent<TouchCounter>();
+    Touches touches;
+    coin->addComponent<TouchCounter>()->touches = &touches;
     const engine::Ref<engine::Entity> coinRef(coin);
+    const std::string coinName = coin->name();
     engine::Entity* soldier = player({0, 0.8f});
     runtime->runFrames(1);
 
     soldier->getComponent<engine::RigidBody2D>()->movePosition({3, 0.8f});
     runtime->runFrames(1);
 
-    EXPECT_EQ(touches->triggers, 1);
-    EXPECT_EQ(touches->collisions, 1);
+    EXPECT_EQ(touches.triggers, 1);
+    EXPECT_EQ(touches.collisions, 1);
     EXPECT_EQ(CoinManager::GetCoin(), 1);
     EXPECT_EQ(LevelRewardManager::GetGoldCount(), 1);
     EXPECT_EQ(counterText(), "1");
     EXPECT_EQ(soundsPlayed(EnumSound::SfxGold), 1);
-    EXPECT_EQ(effects->shown, (std::vector<std::string>{pickUpEffectAt(coin->name())}));
+    EXPECT_EQ(effects->shown, (std::vector<std::string>{pickUpEffectAt(coinName)}));
     EXPECT_FALSE(coinRef) << "the coin is removed at the end of the frame";
 }
 
