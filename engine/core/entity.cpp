@@ -97,6 +97,13 @@ void Entity::setSiblingIndex(int index) {
     list->insert(list->begin() + static_cast<std::ptrdiff_t>(clamped), std::move(self));
 }
 
+Entity* Entity::findHereOrInScene(const std::string& path) const {
+    if (path.empty()) return nullptr;
+    if (Entity* own = find(path)) return own;
+    if (Runtime* runtime = Runtime::currentOrNull()) return runtime->find(path);
+    return nullptr;
+}
+
 Entity* Entity::find(const std::string& path) const {
     if (path.empty()) return nullptr;
     const Entity* current = this;

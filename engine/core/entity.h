@@ -50,6 +50,9 @@ public:
     void setAsLastSibling() { setSiblingIndex(1 << 30); }
     // Direct child by name, or a path "A/B/C" of child names.
     Entity* find(const std::string& path) const;
+    // The entity at `path` below this one, else at that path from the scene's roots; nullptr
+    // for an empty path or when there is none (how scene data names the parts it works on).
+    Entity* findHereOrInScene(const std::string& path) const;
     Entity* findInDescendants(const std::string& name) const;
     bool isDescendantOf(const Entity* ancestor) const;
 

@@ -1,7 +1,6 @@
 #include "game/app/effects_component.h"
 
 #include "engine/core/entity.h"
-#include "engine/core/runtime.h"
 #include "engine/platform/log.h"
 #include "engine/scene/field_reader.h"
 #include "game/app/effects_manager.h"
@@ -15,10 +14,7 @@ void EffectsComponent::read(engine::FieldReader& reader) {
 }
 
 engine::Entity* EffectsComponent::resolve(const std::string& path) const {
-    if (path.empty()) return nullptr;
-    if (engine::Entity* own = entity().find(path)) return own;
-    if (engine::Runtime* runtime = engine::Runtime::currentOrNull()) return runtime->find(path);
-    return nullptr;
+    return entity().findHereOrInScene(path);
 }
 
 const std::string& EffectsComponent::holderPath(EnumEffects effect) const {

@@ -46,10 +46,3 @@ void ReturnOverlaysToPool(engine::Entity* holder, engine::Entity* pool) {
         if (pool) instance->setParent(pool, false);
     }
 }
-
-engine::Entity* ResolveOverlayPart(const engine::Entity& owner, const std::string& path) {
-    if (path.empty()) return nullptr;
-    if (engine::Entity* own = owner.find(path)) return own;
-    if (engine::Runtime* runtime = engine::Runtime::currentOrNull()) return runtime->find(path);
-    return nullptr;
-}

@@ -17,6 +17,3 @@ engine::Entity* ShowPooledOverlay(engine::Entity* pool, engine::Entity* holder, 
 
 // Deactivates every child of `holder` and moves it back under `pool`.
 void ReturnOverlaysToPool(engine::Entity* holder, engine::Entity* pool);
-
-// Finds an entity by a path below `owner`, or else from the scene root; nullptr for "".
-engine::Entity* ResolveOverlayPart(const engine::Entity& owner, const std::string& path);

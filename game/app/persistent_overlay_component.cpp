@@ -8,7 +8,7 @@
 namespace {
 engine::Entity* cached(engine::Ref<engine::Entity>& slot, const engine::Entity& owner, const std::string& path) {
     if (engine::Entity* found = slot.get()) return found;
-    engine::Entity* found = ResolveOverlayPart(owner, path);
+    engine::Entity* found = owner.findHereOrInScene(path);
     slot = found;
     return found;
 }

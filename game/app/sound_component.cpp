@@ -49,10 +49,7 @@ void SoundComponent::onDestroy() {
 }
 
 engine::Entity* SoundComponent::resolve(const std::string& path) const {
-    if (path.empty()) return &entity();
-    if (engine::Entity* own = entity().find(path)) return own;
-    if (engine::Runtime* runtime = engine::Runtime::currentOrNull()) return runtime->find(path);
-    return nullptr;
+    return path.empty() ? &entity() : entity().findHereOrInScene(path);
 }
 
 engine::AudioSource* SoundComponent::sourceAt(const std::string& path, const char* field) const {

@@ -1,22 +1,14 @@
 #include "game/combat/ammo_display_components.h"
 
 #include "engine/core/entity.h"
-#include "engine/core/runtime.h"
 #include "engine/platform/log.h"
 #include "engine/scene/field_reader.h"
 #include "engine/ui/ui_text.h"
 
 namespace {
 
-engine::Entity* Resolve(const engine::Entity& from, const std::string& path) {
-    if (path.empty()) return nullptr;
-    if (engine::Entity* own = from.find(path)) return own;
-    if (engine::Runtime* runtime = engine::Runtime::currentOrNull()) return runtime->find(path);
-    return nullptr;
-}
-
 engine::UIText* TextAt(const engine::Entity& from, const std::string& path) {
-    engine::Entity* holder = Resolve(from, path);
+    engine::Entity* holder = from.findHereOrInScene(path);
     engine::UIText* text = holder ? holder->getComponent<engine::UIText>() : nullptr;
     if (!text) engine::Log::error("Count text \"" + path + "\" not found under " + from.path());
     return text;
@@ -37,7 +29,7 @@ void WeaponAmmoComponent::SetMaxWeaponAmmoCount(int weaponAmmoCount) { _maxWeapo
 
 void WeaponAmmoComponent::SetWeaponAmmoCount(int value) {
     engine::UIText* text = TextAt(entity(), weaponAmmoText);
-    engine::Entity* unlimited = Resolve(entity(), weaponAmmoUnliImage);
+    engine::Entity* unlimited = entity().findHereOrInScene(weaponAmmoUnliImage);
     const bool isUnlimited = value == WeaponManager::UnlimitedAmmo;
     if (text) {
         text->entity().setActive(!isUnlimited);

@@ -3,7 +3,6 @@
 #include <stdexcept>
 
 #include "engine/core/entity.h"
-#include "engine/core/runtime.h"
 #include "engine/platform/log.h"
 #include "engine/scene/field_reader.h"
 #include "game/stage/powerup_storage_component.h"
@@ -34,10 +33,7 @@ void PowerupEquipComponent::read(engine::FieldReader& reader) {
 }
 
 engine::Entity* PowerupEquipComponent::resolve(const std::string& path) const {
-    if (path.empty()) return nullptr;
-    if (engine::Entity* own = entity().find(path)) return own;
-    if (engine::Runtime* runtime = engine::Runtime::currentOrNull()) return runtime->find(path);
-    return nullptr;
+    return entity().findHereOrInScene(path);
 }
 
 engine::Entity* PowerupEquipComponent::slotButton(int index) const {

@@ -1,17 +1,13 @@
 #include "game/stage/widget_lookup.h"
 
 #include "engine/core/entity.h"
-#include "engine/core/runtime.h"
 #include "engine/platform/log.h"
 #include "engine/ui/ui_text.h"
 
 namespace {
 
 engine::Entity* Resolve(engine::Entity& from, const std::string& path) {
-    if (path.empty()) return &from;
-    if (engine::Entity* own = from.find(path)) return own;
-    if (engine::Runtime* runtime = engine::Runtime::currentOrNull()) return runtime->find(path);
-    return nullptr;
+    return path.empty() ? &from : from.findHereOrInScene(path);
 }
 
 }  // namespace

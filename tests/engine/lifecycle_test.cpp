@@ -135,3 +135,14 @@ TEST_F(EngineTest, ReparentKeepsWorldPlacementAndMirroring) {
     EXPECT_EQ(flipped->child(0), second);
     EXPECT_EQ(flipped->find("Child"), child);
 }
+
+TEST_F(EngineTest, PartsNamedByPathAreFoundBelowFirstThenFromTheSceneRoots) {
+    Entity* panel = runtime->createEntity("Panel");
+    Entity* ownText = runtime->createEntity("Text", panel);
+    Entity* hud = runtime->createEntity("Hud");
+    Entity* sceneText = runtime->createEntity("Text", hud);
+    EXPECT_EQ(panel->findHereOrInScene("Text"), ownText);
+    EXPECT_EQ(panel->findHereOrInScene("Hud/Text"), sceneText);
+    EXPECT_EQ(panel->findHereOrInScene("Nowhere"), nullptr);
+    EXPECT_EQ(panel->findHereOrInScene(""), nullptr);
+}
