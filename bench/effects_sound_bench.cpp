@@ -15,7 +15,7 @@
 #include "engine/scene/component_registry.h"
 #include "engine/time/time.h"
 #include "game/app/effects_manager.h"
-#include "game/app/game_components.h"
+#include "game/app/boot/game_components.h"
 #include "game/app/game_resource_component.h"
 #include "game/app/sound_manager.h"
 

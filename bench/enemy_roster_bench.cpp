@@ -10,7 +10,7 @@
 #include "engine/core/runtime.h"
 #include "engine/platform/log.h"
 #include "engine/scene/scene_builder.h"
-#include "game/app/game_components.h"
+#include "game/app/boot/game_components.h"
 #include "game/combat/health_manager.h"
 #include "game/player/player_manager.h"
 #include "support/player_doubles.h"

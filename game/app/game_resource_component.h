@@ -5,7 +5,7 @@
 #include "engine/core/component.h"
 #include "game/app/asset_ref.h"
 #include "game/app/enum_sound.h"
-#include "game/armory/armory_models.h"
+#include "game/persistence/armory_models.h"
 
 struct WeaponResource {
     EnumWeapon enumWeapon{};

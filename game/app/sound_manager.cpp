@@ -6,7 +6,7 @@
 #include "game/app/constants_manager.h"
 #include "game/app/game_resource_manager.h"
 #include "game/persistence/prefs_manager.h"
-#include "game/stage/stage_sound.h"
+#include "game/app/stage_sound.h"
 
 namespace {
 

@@ -2,9 +2,8 @@
 #include <memory>
 
 // The services that start-up brings up, one call per step, in the order RunStartUp calls them.
-// Steps whose subsystems are not built yet log and do nothing in StartUpServices; the game
-// plugs the real ones in by overriding them and installing the result with
-// SetStartUpServices.
+// Each step of StartUpServices only logs that its service is not in this build; the game's
+// boot layer overrides the steps it has and installs the result as the default.
 class IStartUpServices {
 public:
     virtual ~IStartUpServices() = default;
@@ -33,6 +32,8 @@ public:
     void InitPurchases() override;
 };
 
-// The services RunStartUp(bool) uses; StartUpServices until something else is installed.
+// The services RunStartUp(bool) uses. nullptr goes back to the default: the game's services
+// once the boot layer has set them with SetDefaultStartUpServices, StartUpServices before.
 void SetStartUpServices(std::shared_ptr<IStartUpServices> services);
+void SetDefaultStartUpServices(std::shared_ptr<IStartUpServices> services);
 IStartUpServices& GetStartUpServices();

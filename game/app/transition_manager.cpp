@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "engine/core/routine.h"
 #include "engine/core/routine_runner.h"
@@ -12,15 +13,14 @@
 #include "game/app/game_manager.h"
 #include "game/app/loading_manager.h"
 #include "game/app/sound_manager.h"
-#include "game/online/ads_manager.h"
-#include "game/player/player_manager.h"
-#include "game/stage/level_reward_manager.h"
+#include "game/app/stage_scope_manager.h"
 
 namespace {
 
 struct State {
     engine::RoutineHandle routine;
     std::string sceneName;
+    std::vector<std::function<void()>> beforeLoadSteps;
 };
 State& state() {
     static State s;
@@ -28,10 +28,7 @@ State& state() {
 }
 
 engine::Routine LoadScene(std::string sceneName) {
-    // Asking makes the advertising service start loading any kind of advert it has not
-    // prepared yet; the answers themselves do not matter here.
-    (void)AdsManager::IsRewardedVideoAdsAvailable();
-    (void)AdsManager::IsInterstitialAdsAvailable();
+    for (const auto& step : state().beforeLoadSteps) step();
     SoundManager::StopBgm();
     LoadingManager::ShowLoadingScreen();
     const std::string previousScene = engine::Runtime::current().scenes().currentSceneName();
@@ -59,9 +56,8 @@ bool Transition(const char* sceneName, const std::function<void()>& prepare) {
 
 // What loading a campaign stage or the tutorial does before the scene comes in.
 void PrepareStage() {
-    PlayerManager::ClearPlayerComponents();
+    StageScopeManager::EnterStage();
     GameManager::SetEnumGameState(EnumGameState::Playing);
-    LevelRewardManager::ResetRewards();
 }
 
 }  // namespace
@@ -75,7 +71,11 @@ bool TransitionManager::LoadWorldStage() { return Transition(ConstantsManager::G
 bool TransitionManager::LoadTutorial() { return Transition(ConstantsManager::TutorialScene, PrepareStage); }
 
 bool TransitionManager::LoadMultiplayer() {
-    return Transition(ConstantsManager::MultiplayerScene, [] { LevelRewardManager::ResetRewards(); });
+    return Transition(ConstantsManager::MultiplayerScene, [] { StageScopeManager::EnterArena(); });
+}
+
+void TransitionManager::AddBeforeLoadStep(std::function<void()> step) {
+    if (step) state().beforeLoadSteps.push_back(std::move(step));
 }
 
 bool TransitionManager::IsLoading() { return state().routine.running(); }

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 
 // Every change of scene. Each load prepares the game state for the coming scene, stops
@@ -12,13 +13,18 @@ class TransitionManager {
 public:
     static bool LoadTitle();
     static bool LoadMenu();
-    // Clears the player registry, sets the state to Playing and resets the stage's reward
-    // counters, then loads the game scene for the current world and stage.
+    // Runs the stage-scope resets (StageScopeManager: the player registry, the stage's reward
+    // counters, ...), sets the state to Playing, then loads the game scene for the current
+    // world and stage.
     static bool LoadWorldStage();
-    // The same three steps, then the tutorial scene.
+    // The same steps, then the tutorial scene.
     static bool LoadTutorial();
-    // Resets the reward counters, then loads the arena.
+    // Runs the stage-scope resets meant for the arena (the reward counters), then loads it.
     static bool LoadMultiplayer();
+
+    // A step run at the start of every scene change, before the music stops (the advertising
+    // service uses it to start loading adverts it has not prepared yet).
+    static void AddBeforeLoadStep(std::function<void()> step);
 
     static bool IsLoading();
     // The scene of the transition in flight, or empty.

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "game/armory/armory_models.h"
+#include "game/persistence/armory_models.h"
 #include "game/armory/database_models.h"
 
 // What damage, ammunition, price and life bonus an item has for this player now: the balance

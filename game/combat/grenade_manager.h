@@ -2,7 +2,7 @@
 #include <string>
 
 #include "engine/core/object.h"
-#include "game/armory/armory_models.h"
+#include "game/persistence/armory_models.h"
 
 // The stage's grenade stock display.
 class IGrenadeAmmoComponent {

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "engine/core/component.h"
+#include "game/player/player_arms.h"
 
 namespace engine {
 class Entity;
@@ -9,14 +10,14 @@ class Entity;
 
 // The thrower mounted in the character's grenade holder: a fixed pool of grenade entities
 // kept inactive under `grenadePool`.
-class GrenadeThrowerComponent : public engine::Component {
+class GrenadeThrowerComponent : public engine::Component, public IPlayerGrenadeThrower {
 public:
     // Entity path from the thrower to the container of its grenades.
     std::string grenadePool = "GrenadePool";
 
     // Throws one grenade when the stock has one (the character plays its throw animation
     // either way).
-    void ThrowGrenade();
+    void ThrowGrenade() override;
     // Activates (and so throws) the first inactive grenade and returns it; nothing when every
     // grenade is live.
     engine::Entity* GetGrenade();

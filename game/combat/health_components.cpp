@@ -6,8 +6,17 @@
 #include "game/combat/player_killer_component.h"
 #include "game/combat/respawn_point_component.h"
 #include "game/combat/respawn_save_point_component.h"
+#include "game/app/stage_scope_manager.h"
+#include "game/combat/health_manager.h"
+#include "game/combat/lives_manager.h"
+#include "game/combat/respawn_point_manager.h"
+#include "game/stage/game_over_manager.h"
 
 void RegisterHealthComponents() {
+    GameOverManager::SetReviveStep([](const std::string& id) { LivesManager::Revive(id); });
+    StageScopeManager::Add("HealthManager", {}, [] { HealthManager::Reset(); });
+    StageScopeManager::Add("LivesManager", {}, [] { LivesManager::Reset(); });
+    StageScopeManager::Add("RespawnPointManager", {}, [] { RespawnPointManager::Reset(); });
     engine::ComponentRegistry::add<HealthComponent>("HealthComponent");
     engine::ComponentRegistry::add<LivesComponent>("LivesComponent");
     engine::ComponentRegistry::add<PlayerKillerComponent>("PlayerKillerComponent");

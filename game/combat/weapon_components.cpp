@@ -6,8 +6,18 @@
 #include "game/combat/base_grenade.h"
 #include "game/combat/firing_weapon.h"
 #include "game/combat/grenade_thrower_component.h"
+#include "game/app/stage_scope_manager.h"
+#include "game/combat/grenade_manager.h"
+#include "game/combat/weapon_manager.h"
+#include "game/player/player_arms.h"
 
 void RegisterWeaponComponents() {
+    PlayerArmsManager::SetArmStep([](EnumWeapon weapon, EnumGrenade grenade, const std::string& id) {
+        WeaponManager::SetWeapon(weapon, id);
+        GrenadeManager::SetGrenade(grenade, id);
+    });
+    StageScopeManager::Add("WeaponManager", {}, [] { WeaponManager::ResetForTests(); });
+    StageScopeManager::Add("GrenadeManager", {}, [] { GrenadeManager::ResetForTests(); });
     using engine::ComponentRegistry;
     ComponentRegistry::add<DefaultWeaponComponent>("DefaultWeaponComponent");
     ComponentRegistry::add<MachineGunWeaponComponent>("MachineGunWeaponComponent");

@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/core/component.h"
-#include "game/armory/armory_models.h"
+#include "game/persistence/armory_models.h"
 
 // Carried by everything that hurts enemies (the player's bullets, grenade blasts, mine blasts,
 // fire). Says how much one hit does: a fixed custom amount, or the damage of the player's

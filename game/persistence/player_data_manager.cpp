@@ -10,7 +10,6 @@
 
 #include "engine/platform/application_info.h"
 #include "engine/platform/log.h"
-#include "game/armory/armory_database_manager.h"
 #include "game/persistence/json_record.h"
 #include "game/persistence/player_data_time.h"
 #include "game/persistence/save_load_data_manager.h"
@@ -321,13 +320,26 @@ void PlayerDataManager::UnlockItems() {
     }
 }
 
+namespace {
+std::shared_ptr<PlayerDataManager::IArmoryLists>& ArmoryLists() {
+    static std::shared_ptr<PlayerDataManager::IArmoryLists> lists;
+    return lists;
+}
+}  // namespace
+
+void PlayerDataManager::SetArmoryLists(std::shared_ptr<IArmoryLists> lists) { ArmoryLists() = std::move(lists); }
+
 void PlayerDataManager::UnlockItem(EnumWeapon enumWeapon) {
-    Unlock(EnumPlayerDetails::ArmoryWeapon, enumWeapon, ArmoryDatabaseManager::GetArmoryWeaponList(),
+    auto& lists = ArmoryLists();
+    Unlock(EnumPlayerDetails::ArmoryWeapon, enumWeapon,
+           lists ? lists->GetArmoryWeaponList() : ArmoryWeaponListModel::FromJson(GetValue(EnumPlayerDetails::ArmoryWeapon)),
            &ArmoryWeaponListModel::ArmoryWeaponModels);
 }
 
 void PlayerDataManager::UnlockItem(EnumGrenade enumGrenade) {
-    Unlock(EnumPlayerDetails::ArmoryGrenade, enumGrenade, ArmoryDatabaseManager::GetArmoryGrenadeList(),
+    auto& lists = ArmoryLists();
+    Unlock(EnumPlayerDetails::ArmoryGrenade, enumGrenade,
+           lists ? lists->GetArmoryGrenadeList() : ArmoryGrenadeListModel::FromJson(GetValue(EnumPlayerDetails::ArmoryGrenade)),
            &ArmoryGrenadeListModel::ArmoryGrenadeModels);
 }
 

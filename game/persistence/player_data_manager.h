@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "game/armory/armory_models.h"
+#include "game/persistence/armory_models.h"
 #include "game/persistence/enum_player_details.h"
 #include "game/persistence/player_data_model.h"
 
@@ -59,6 +59,16 @@ public:
     static void UnlockItems();
     static void UnlockItem(EnumWeapon enumWeapon);
     static void UnlockItem(EnumGrenade enumGrenade);
+
+    // Where UnlockItem takes the complete weapon and grenade lists from: the armory catalogue
+    // registers itself. Until it does, the stored lists are used as they are.
+    class IArmoryLists {
+    public:
+        virtual ~IArmoryLists() = default;
+        virtual ArmoryWeaponListModel GetArmoryWeaponList() = 0;
+        virtual ArmoryGrenadeListModel GetArmoryGrenadeList() = 0;
+    };
+    static void SetArmoryLists(std::shared_ptr<IArmoryLists> lists);
 
     static bool IsInitialized();
 

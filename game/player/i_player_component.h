@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/core/math.h"
-#include "game/armory/armory_models.h"
+#include "game/persistence/armory_models.h"
 
 namespace engine {
 class Entity;

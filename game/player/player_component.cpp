@@ -17,12 +17,8 @@
 #include "game/app/game_resource_manager.h"
 #include "game/app/sound_manager.h"
 #include "game/armory/armory_database_manager.h"
-#include "game/combat/base_weapon.h"
-#include "game/combat/grenade_manager.h"
-#include "game/combat/grenade_thrower_component.h"
-#include "game/combat/weapon_manager.h"
-#include "game/combat/weapon_templates.h"
 #include "game/player/network_manager.h"
+#include "game/player/player_arms.h"
 #include "game/player/virtual_camera_manager.h"
 #include "game/player/player_manager.h"
 
@@ -41,6 +37,12 @@ Kind EquippedKind(const List& list, Kind fallback, const char* slot) {
     }
     engine::Log::warning(std::string("The ") + slot + " list has no equipped entry; using " + ToString(fallback));
     return fallback;
+}
+
+// The first component below `root` that is an `Interface`, as a checked handle.
+template <class Interface>
+engine::Ref<engine::Component> MountedPart(engine::Entity* root) {
+    return engine::Ref<engine::Component>(dynamic_cast<engine::Component*>(root->getComponentInChildren<Interface>(true)));
 }
 
 void DestroyChildren(engine::Entity* holder) {
@@ -103,6 +105,12 @@ engine::RigidBody2D* PlayerComponent::Body() {
     return _rigidbody2D.get();
 }
 
+IPlayerWeapon* PlayerComponent::MountedWeapon() const { return dynamic_cast<IPlayerWeapon*>(_baseWeapon.get()); }
+
+IPlayerGrenadeThrower* PlayerComponent::MountedGrenadeThrower() const {
+    return dynamic_cast<IPlayerGrenadeThrower*>(_grenadeThrower.get());
+}
+
 engine::Animator* PlayerComponent::PartAnimator(int index) const {
     return index >= 0 && index < 4 ? _partAnimators[index].get() : nullptr;
 }
@@ -115,9 +123,8 @@ void PlayerComponent::onStart() {
     VirtualCameraManager::SetCameraFollow(&entity());
     StopMovement();
 
-    WeaponManager::SetWeapon(
-        EquippedKind(ArmoryDatabaseManager::GetArmoryWeaponList(), EnumWeapon::DefaultWeapon, "weapon"), id);
-    GrenadeManager::SetGrenade(
+    PlayerArmsManager::Arm(
+        EquippedKind(ArmoryDatabaseManager::GetArmoryWeaponList(), EnumWeapon::DefaultWeapon, "weapon"),
         EquippedKind(ArmoryDatabaseManager::GetArmoryGrenadeList(), EnumGrenade::DefaultGrenade, "grenade"), id);
     Dress();
 }
@@ -158,17 +165,17 @@ void PlayerComponent::JumpDown() {
 void PlayerComponent::JumpUp() { _isMoveUp = false; }
 
 void PlayerComponent::FireDown() {
-    if (BaseWeapon* weapon = _baseWeapon.get()) weapon->FireStart();
+    if (IPlayerWeapon* weapon = MountedWeapon()) weapon->FireStart();
 }
 
 void PlayerComponent::FireUp() {
-    if (BaseWeapon* weapon = _baseWeapon.get()) weapon->FireStop();
+    if (IPlayerWeapon* weapon = MountedWeapon()) weapon->FireStop();
 }
 
 void PlayerComponent::Grenade() {
     ResolveParts();
     if (engine::Animator* arm = _throwAnimator.get()) arm->setTrigger(ConstantsManager::ThrowAnimator);
-    if (GrenadeThrowerComponent* thrower = _grenadeThrower.get()) thrower->ThrowGrenade();
+    if (IPlayerGrenadeThrower* thrower = MountedGrenadeThrower()) thrower->ThrowGrenade();
 }
 
 std::string PlayerComponent::GetId() { return ConstantsManager::LocalPlayerId; }
@@ -267,8 +274,8 @@ void PlayerComponent::SetWeapon(EnumWeapon enumWeapon) {
     }
     engine::Entity* weapon = engine::Runtime::current().instantiate(name, holder);
     _weaponAnimator = weapon->getComponentInChildren<engine::Animator>(true);
-    _baseWeapon = weapon->getComponentInChildren<BaseWeapon>(true);
-    if (BaseWeapon* base = _baseWeapon.get()) base->SetPlayerComponent(this);
+    _baseWeapon = MountedPart<IPlayerWeapon>(weapon);
+    if (IPlayerWeapon* base = MountedWeapon()) base->SetPlayerComponent(this);
 }
 
 void PlayerComponent::SetGrenade(EnumGrenade enumGrenade) {
@@ -285,7 +292,7 @@ void PlayerComponent::SetGrenade(EnumGrenade enumGrenade) {
         return;
     }
     engine::Entity* thrower = engine::Runtime::current().instantiate(name, holder);
-    _grenadeThrower = thrower->getComponentInChildren<GrenadeThrowerComponent>(true);
+    _grenadeThrower = MountedPart<IPlayerGrenadeThrower>(thrower);
 }
 
 // ---------------------------------------------------------------- physics step

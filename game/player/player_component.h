@@ -13,8 +13,8 @@ class Entity;
 class ParticleEmitter;
 class RigidBody2D;
 }  // namespace engine
-class BaseWeapon;
-class GrenadeThrowerComponent;
+class IPlayerWeapon;
+class IPlayerGrenadeThrower;
 
 // The soldier on foot. Input commands only set flags; each physics step probes the ground and
 // ladders at the feet, sets the horizontal velocity (no inertia), plays the dust, handles
@@ -83,8 +83,8 @@ public:
     bool IsMoveRight() const { return _isMoveRight; }
     bool IsMoveUp() const { return _isMoveUp; }
     float MoveX() const { return _moveX; }
-    BaseWeapon* MountedWeapon() const { return _baseWeapon.get(); }
-    GrenadeThrowerComponent* MountedGrenadeThrower() const { return _grenadeThrower.get(); }
+    IPlayerWeapon* MountedWeapon() const;
+    IPlayerGrenadeThrower* MountedGrenadeThrower() const;
     engine::Animator* WeaponAnimator() const { return _weaponAnimator.get(); }
     engine::Animator* PartAnimator(int index) const;
     engine::Animator* ThrowAnimator() const { return _throwAnimator.get(); }
@@ -106,8 +106,8 @@ private:
     engine::Ref<engine::Animator> _partAnimators[4];
     engine::Ref<engine::Animator> _throwAnimator;
     engine::Ref<engine::Animator> _weaponAnimator;
-    engine::Ref<BaseWeapon> _baseWeapon;
-    engine::Ref<GrenadeThrowerComponent> _grenadeThrower;
+    engine::Ref<engine::Component> _baseWeapon;
+    engine::Ref<engine::Component> _grenadeThrower;
     bool _partsResolved = false;
 
     bool _isMoveLeft = false;

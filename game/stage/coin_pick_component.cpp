@@ -7,7 +7,7 @@
 #include "game/app/effects_manager.h"
 #include "game/stage/coin_manager.h"
 #include "game/stage/level_reward_manager.h"
-#include "game/stage/stage_sound.h"
+#include "game/app/stage_sound.h"
 
 void CoinPickComponent::onTriggerEnter(const engine::Contact2D& contact) { OnTouch(contact.other); }
 

@@ -15,12 +15,11 @@
 #include "game/app/loading_manager.h"
 #include "game/app/popup_manager.h"
 #include "game/app/transition_manager.h"
-#include "game/combat/lives_manager.h"
 #include "game/online/ads_manager.h"
 #include "game/persistence/player_data_manager.h"
 #include "game/stage/gold_manager.h"
 #include "game/stage/level_reward_manager.h"
-#include "game/stage/stage_sound.h"
+#include "game/app/stage_sound.h"
 #include "game/stage/world_stage_manager.h"
 
 namespace {
@@ -219,7 +218,7 @@ void GameOverComponent::Revive() {
     hasRevived = true;
     show(missionFail, false);
     GameManager::SetEnumGameState(EnumGameState::Playing);
-    LivesManager::Revive(ConstantsManager::LocalPlayerId);
+    GameOverManager::RevivePlayer(ConstantsManager::LocalPlayerId);
 }
 
 void GameOverComponent::OnClickTryAgainButton() {

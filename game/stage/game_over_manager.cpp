@@ -4,7 +4,7 @@
 #include "game/app/game_manager.h"
 #include "game/online/analytics_manager.h"
 #include "game/persistence/player_data_manager.h"
-#include "game/stage/stage_sound.h"
+#include "game/app/stage_sound.h"
 
 namespace {
 
@@ -50,5 +50,18 @@ void GameOverManager::MissionFail() {
 bool GameOverManager::IsResultsStored() { return state().resultsStored; }
 
 void GameOverManager::SetResultsStored(bool stored) { state().resultsStored = stored; }
+
+namespace {
+std::function<void(const std::string&)>& ReviveStep() {
+    static std::function<void(const std::string&)> step;
+    return step;
+}
+}  // namespace
+
+void GameOverManager::SetReviveStep(std::function<void(const std::string& id)> step) { ReviveStep() = std::move(step); }
+
+void GameOverManager::RevivePlayer(const std::string& id) {
+    if (ReviveStep()) ReviveStep()(id);
+}
 
 void GameOverManager::Reset() { state() = State{}; }

@@ -1,4 +1,7 @@
 #pragma once
+#include <functional>
+#include <string>
+
 #include "engine/core/object.h"
 
 // The stage's end screen as the game-over rules drive it.
@@ -30,6 +33,11 @@ public:
     // nothing and never sets it.
     static bool IsResultsStored();
     static void SetResultsStored(bool stored);
+
+    // How a revival brings the player back (a life and a respawn); registered by the lives
+    // rules. With none registered a revival only resumes play.
+    static void SetReviveStep(std::function<void(const std::string& id)> step);
+    static void RevivePlayer(const std::string& id);
 
     static void Reset();
 };

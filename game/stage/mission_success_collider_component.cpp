@@ -7,7 +7,7 @@
 #include "game/app/constants_manager.h"
 #include "game/app/game_manager.h"
 #include "game/stage/game_over_manager.h"
-#include "game/stage/stage_sound.h"
+#include "game/app/stage_sound.h"
 
 void MissionSuccessColliderComponent::read(engine::FieldReader& reader) { reader.field("animator", animator); }
 

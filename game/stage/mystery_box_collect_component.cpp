@@ -10,7 +10,7 @@
 #include "game/app/constants_manager.h"
 #include "game/stage/enum_powerup.h"
 #include "game/stage/powerup_manager.h"
-#include "game/stage/stage_sound.h"
+#include "game/app/stage_sound.h"
 #include "game/stage/widget_lookup.h"
 
 void MysteryBoxCollectComponent::read(engine::FieldReader& reader) {

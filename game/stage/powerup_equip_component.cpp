@@ -6,7 +6,7 @@
 #include "engine/platform/log.h"
 #include "engine/scene/field_reader.h"
 #include "game/stage/powerup_storage_component.h"
-#include "game/stage/stage_sound.h"
+#include "game/app/stage_sound.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "engine/core/entity.h"
 #include "game/stage/powerup_manager.h"
-#include "game/stage/stage_sound.h"
+#include "game/app/stage_sound.h"
 
 namespace {
 

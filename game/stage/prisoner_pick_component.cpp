@@ -7,7 +7,7 @@
 #include "engine/scene/field_reader.h"
 #include "game/app/constants_manager.h"
 #include "game/stage/level_reward_manager.h"
-#include "game/stage/stage_sound.h"
+#include "game/app/stage_sound.h"
 
 void PrisonerPickComponent::read(engine::FieldReader& reader) {
     reader.field("animator", animator);

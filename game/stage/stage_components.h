@@ -5,3 +5,7 @@
 // (MissionSuccessColliderComponent), GoldComponent, PowerupComponent, PowerupEquipComponent,
 // PowerupStorageComponent and StageStarComponent.
 void RegisterStageComponents();
+
+// Makes the stage map component known to scene data and registers a template for every
+// stage map.
+void RegisterStageMapComponents();

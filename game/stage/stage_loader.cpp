@@ -9,19 +9,12 @@
 #include <tuple>
 #include <set>
 
-#include "engine/physics/layers.h"
 #include "engine/platform/atomic_file.h"
 #include "engine/platform/log.h"
 #include "engine/platform/paths.h"
 #include "engine/render/sprite_atlas.h"
-#include "engine/scene/component_registry.h"
 #include "engine/scene/scene_builder.h"
 #include "engine/scene/template_library.h"
-#include "game/player/background_gradient_component.h"
-#include "game/player/disable_object_component.h"
-#include "game/player/parallax_component.h"
-#include "game/player/spring_component.h"
-#include "game/player/warper_component.h"
 #include "game/stage/tiled_stage_map.h"
 
 namespace fs = std::filesystem;
@@ -523,7 +516,7 @@ std::string stemToTemplate(const std::string& stem) {
     return "Stages/" + upper;
 }
 
-std::vector<fs::path> stageFiles() {
+std::vector<fs::path> stageFilesIn() {
     std::vector<fs::path> files;
     std::error_code ec;
     const fs::path dir = engine::Paths::asset("stages");
@@ -539,13 +532,15 @@ std::vector<fs::path> stageFiles() {
 
 std::string StageLoader::TemplateName(const std::string& fileStem) { return stemToTemplate(fileStem); }
 
+std::vector<fs::path> StageLoader::StageFiles() { return stageFilesIn(); }
+
 json StageLoader::BuildDefinition(const TiledMap& map, const std::string& stageName, StageBuildReport* report,
                                   bool checkObjects) {
     return Converter(map, stageName, report, checkObjects).run();
 }
 
 void StageLoader::RegisterStages() {
-    for (const auto& file : stageFiles()) {
+    for (const auto& file : StageFiles()) {
         const std::string stem = file.stem().string();
         const std::string name = stemToTemplate(stem);
         const std::string display = "stages/" + file.filename().string();
@@ -559,69 +554,4 @@ void StageLoader::RegisterStages() {
             return engine::SceneBuilder::build(*cached, display);
         });
     }
-}
-
-std::vector<ContentProblem> CheckStages() {
-    std::vector<ContentProblem> problems;
-    const auto files = stageFiles();
-    if (files.empty()) problems.push_back({"stages", "no stage maps (*.tmj)"});
-    for (const auto& file : files) {
-        const std::string display = "stages/" + file.filename().string();
-        try {
-            StageBuildReport report;
-            const TiledMap map = LoadTiledMap(file.string(), display);
-            const json def = StageLoader::BuildDefinition(map, stemToTemplate(file.stem().string()).substr(7), &report, true);
-            for (const auto& tileset : map.tilesets) {
-                for (const auto& [id, tile] : tileset.tiles) {
-                    if (!engine::SpriteAtlasLibrary::find(tile.atlas, tile.sprite)) {
-                        problems.push_back({display, "tileset '" + tileset.name + "' tile " + std::to_string(id) +
-                                                         ": sprite '" + tile.sprite + "' not in atlas '" + tile.atlas + "'"});
-                    }
-                }
-            }
-            engine::SceneBuilder::build(def, display);
-            if (!report.placeholders.empty()) {
-                std::map<std::string, int> counts;
-                for (const auto& cls : report.placeholderClasses) ++counts[cls];
-                std::string list;
-                for (const auto& [cls, n] : counts) list += (list.empty() ? "" : ", ") + cls + " x" + std::to_string(n);
-                engine::Log::warning(display + ": " + std::to_string(report.placeholders.size()) +
-                                     " objects wait for their templates: " + list);
-            }
-        } catch (const std::exception& e) {
-            std::string message = e.what();
-            if (message.rfind(display + ": ", 0) == 0) message = message.substr(display.size() + 2);
-            problems.push_back({display, message});
-        }
-    }
-    return problems;
-}
-
-void LoadPhysicsLayers() {
-    const std::string file = engine::Paths::asset("physics_layers.json");
-    std::string text, error;
-    if (!engine::readWholeFile(file, text, 1u << 20, &error)) {
-        throw engine::ContentError("physics_layers.json: " + error);
-    }
-    try {
-        engine::Layers::loadFromJsonText(text);
-    } catch (const std::exception& e) {
-        throw engine::ContentError(std::string("physics_layers.json: ") + e.what());
-    }
-}
-
-void RegisterStageMapComponents() {
-    engine::ComponentRegistry::add<StageMapComponent>("StageMapComponent");
-    engine::ComponentRegistry::add<SpringComponent>("SpringComponent");
-    engine::ComponentRegistry::add<WarperComponent>("WarperComponent");
-    engine::ComponentRegistry::add<ParallaxComponent>("ParallaxComponent");
-    engine::ComponentRegistry::add<BackgroundGradientComponent>("BackgroundGradientComponent");
-    engine::ComponentRegistry::add<DisableObjectComponent>("DisableObjectComponent");
-    // Stage props and stages name their physics layers, so the layers come with the types.
-    try {
-        LoadPhysicsLayers();
-    } catch (const std::exception& e) {
-        engine::Log::warning(std::string("Physics layers not loaded: ") + e.what());
-    }
-    StageLoader::RegisterStages();
 }

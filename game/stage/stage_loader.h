@@ -1,9 +1,9 @@
 #pragma once
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
-#include "game/app/content_check.h"
 #include "game/stage/tiled_map.h"
 
 // Turns stage maps (assets/stages/<name>.tmj) into stage templates "Stages/<NAME>" that
@@ -37,14 +37,7 @@ public:
     // Registers a template for every map under <assets>/stages. Maps are read when their stage
     // is first built, so a bad map fails the stage that uses it, with its message.
     static void RegisterStages();
+
+    // The stage maps under <assets>/stages, in name order.
+    static std::vector<std::filesystem::path> StageFiles();
 };
-
-// Every stage map converts and builds; placeholders are logged as a warning, not a problem.
-std::vector<ContentProblem> CheckStages();
-
-// Loads the game's physics layers and their collision pairs from <assets>/physics_layers.json.
-// Call once at start, before the first scene is built. Throws engine::ContentError.
-void LoadPhysicsLayers();
-
-// Registers the stage and level-mechanism components and the stage templates.
-void RegisterStageMapComponents();

@@ -6,7 +6,7 @@
 #include "engine/platform/log.h"
 #include "game/app/game_manager.h"
 #include "game/persistence/player_data_manager.h"
-#include "game/stage/stage_sound.h"
+#include "game/app/stage_sound.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "engine/ui/ui_system.h"
 #include "engine/ui/ui_text.h"
 #include "game/app/constants_manager.h"
-#include "game/app/game_components.h"
+#include "game/app/boot/game_components.h"
 #include "game/app/game_manager.h"
 #include "game/app/game_resource_component.h"
 #include "game/app/loading_component.h"

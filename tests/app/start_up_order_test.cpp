@@ -4,6 +4,7 @@
 
 #include "engine/platform/paths.h"
 #include "game/app/game_manager.h"
+#include "game/app/boot/game_start_up_services.h"
 #include "game/app/start_up.h"
 #include "game/armory/armory_database_manager.h"
 #include "persistence/player_data_test_support.h"
@@ -11,7 +12,7 @@
 namespace {
 
 // Records each step, and what the store and database looked like when it ran.
-class RecordingServices : public StartUpServices {
+class RecordingServices : public GameStartUpServices {
 public:
     std::vector<std::string> steps;
     std::string failAt;
@@ -19,7 +20,7 @@ public:
     void CreateCommandBus() override { Record("command bus"); }
     void InitPlayerData() override {
         Record("player data");
-        StartUpServices::InitPlayerData();
+        GameStartUpServices::InitPlayerData();
     }
     void InitDatabase() override {
         Record("database");
@@ -114,7 +115,7 @@ TEST_F(StartUpTest, TheInstalledServicesAreUsed) {
 
 TEST_F(StartUpTest, TheGamesOwnServicesLoadThePlayerDataAndThePackagedDatabase) {
     engine::Paths::setAssetsPath(QUILLFIRE_TEST_ASSETS_DIR);
-    StartUpServices services;
+    GameStartUpServices services;
 
     ASSERT_TRUE(RunStartUp(false, services));
 

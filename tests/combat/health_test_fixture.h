@@ -28,7 +28,7 @@
 #include "game/player/player_manager.h"
 #include "game/stage/powerup_manager.h"
 #include "game/stage/stage_loader.h"
-#include "game/stage/stage_sound.h"
+#include "game/app/stage_sound.h"
 #include "support/log_capture.h"
 #include "support/new_save.h"
 #include "support/player_doubles.h"

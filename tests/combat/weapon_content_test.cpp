@@ -2,7 +2,7 @@
 #include <sstream>
 
 #include "engine/animation/animator.h"
-#include "game/app/game_components.h"
+#include "game/app/boot/game_components.h"
 #include "game/combat/base_bullet.h"
 #include "game/combat/base_grenade.h"
 #include "game/combat/firing_weapon.h"

@@ -23,7 +23,7 @@
 #include "game/combat/grenade_thrower_component.h"
 #include "game/combat/weapon_components.h"
 #include "game/combat/weapon_manager.h"
-#include "game/combat/weapon_templates.h"
+#include "game/player/player_arms.h"
 #include "game/persistence/player_data_manager.h"
 #include "game/persistence/save_load_data_manager.h"
 #include "game/player/i_player_component.h"

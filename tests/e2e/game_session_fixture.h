@@ -17,7 +17,7 @@
 #include "game/app/constants_manager.h"
 #include "game/app/enum_game_state.h"
 #include "game/app/game_manager.h"
-#include "game/app/game_session.h"
+#include "game/app/boot/game_session.h"
 #include "game/combat/lives_manager.h"
 #include "game/player/autopilot_manager.h"
 #include "game/player/player_manager.h"

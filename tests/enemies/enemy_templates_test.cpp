@@ -5,7 +5,7 @@
 
 #include "enemies/enemy_kinds_fixture.h"
 #include "engine/physics/collider.h"
-#include "game/app/game_components.h"
+#include "game/app/boot/game_components.h"
 #include "game/combat/player_killer_component.h"
 #include "game/enemies/charging_enemy.h"
 #include "game/enemies/enemy10_component.h"

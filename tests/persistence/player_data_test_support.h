@@ -3,10 +3,11 @@
 #include <filesystem>
 #include <string>
 
+#include "game/armory/armory_catalogue_lists.h"
 #include "engine/platform/paths.h"
 #include "engine/platform/prefs.h"
 #include "game/app/game_manager.h"
-#include "game/armory/armory_models.h"
+#include "game/persistence/armory_models.h"
 #include "game/armory/database_query_manager.h"
 #include "game/persistence/player_data_manager.h"
 #include "game/persistence/save_load_data_manager.h"
@@ -21,6 +22,7 @@ public:
         SaveLoadDataManager::ResetForTests();
         PlayerDataManager::ResetForTests();
         GameManager::Reset();
+        RegisterArmoryCatalogue();
     }
     PlayerDataSandbox(const PlayerDataSandbox&) = delete;
     PlayerDataSandbox& operator=(const PlayerDataSandbox&) = delete;

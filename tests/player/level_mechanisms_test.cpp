@@ -14,7 +14,7 @@
 #include "engine/render/camera2d.h"
 #include "engine/render/point_light_2d.h"
 #include "engine/render/sprite_renderer.h"
-#include "game/app/game_components.h"
+#include "game/app/boot/game_components.h"
 #include "game/persistence/prefs_manager.h"
 #include "game/player/background_gradient_component.h"
 #include "game/player/disable_object_component.h"

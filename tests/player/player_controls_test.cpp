@@ -19,7 +19,7 @@
 #include "engine/time/time.h"
 #include "engine/ui/ui_button.h"
 #include "game/app/constants_manager.h"
-#include "game/app/game_components.h"
+#include "game/app/boot/game_components.h"
 #include "game/persistence/prefs_manager.h"
 #include "game/player/device_controls.h"
 #include "game/player/input_recording.h"

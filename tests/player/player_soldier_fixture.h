@@ -16,7 +16,7 @@
 #include "engine/physics/rigid_body.h"
 #include "engine/render/particle_emitter.h"
 #include "engine/scene/template_library.h"
-#include "game/app/game_components.h"
+#include "game/app/boot/game_components.h"
 #include "game/app/game_resource_component.h"
 #include "game/app/game_manager.h"
 #include "game/armory/database_query_manager.h"

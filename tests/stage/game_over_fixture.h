@@ -17,6 +17,9 @@
 #include "game/online/analytics_manager.h"
 #include "game/stage/game_over_component.h"
 #include "game/stage/game_over_manager.h"
+#include "game/app/boot/physics_layers.h"
+#include "game/combat/health_components.h"
+#include "game/stage/stage_components.h"
 #include "game/stage/stage_loader.h"
 #include "game/stage/world_stage_manager.h"
 #include "stage/stage_test_fixture.h"
@@ -60,6 +63,7 @@ protected:
         StageTest::SetUp();
         useRealDatabase();
         LoadPhysicsLayers();
+        RegisterHealthComponents();
         ads = std::make_shared<FakeAdsProvider>();
         analytics = std::make_shared<RecordingAnalyticsSink>();
         AdsManager::SetProvider(ads);

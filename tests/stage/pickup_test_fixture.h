@@ -13,6 +13,8 @@
 #include "game/app/effects_manager.h"
 #include "game/stage/coin_manager.h"
 #include "game/stage/pickup_components.h"
+#include "game/app/boot/physics_layers.h"
+#include "game/stage/stage_components.h"
 #include "game/stage/stage_loader.h"
 #include "stage/stage_test_fixture.h"
 

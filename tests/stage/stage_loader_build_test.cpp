@@ -11,6 +11,7 @@
 #include "engine/render/tilemap_renderer.h"
 #include "engine/scene/field_reader.h"
 #include "engine/scene/scene_builder.h"
+#include "game/stage/stage_content_check.h"
 #include "game/stage/tiled_stage_map.h"
 #include "stage/stage_loader_fixture.h"
 

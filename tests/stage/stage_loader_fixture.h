@@ -9,7 +9,7 @@
 
 #include "engine/core/runtime.h"
 #include "engine/render/sprite_atlas.h"
-#include "game/app/game_components.h"
+#include "game/app/boot/game_components.h"
 #include "game/stage/stage_loader.h"
 #include "game/stage/tiled_map.h"
 #include "support/log_capture.h"

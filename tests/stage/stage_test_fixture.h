@@ -20,7 +20,7 @@
 #include "game/stage/level_reward_manager.h"
 #include "game/stage/powerup_manager.h"
 #include "game/stage/stage_components.h"
-#include "game/stage/stage_sound.h"
+#include "game/app/stage_sound.h"
 #include "support/log_capture.h"
 #include "support/new_save.h"
 #include "support/temp_game_dir.h"

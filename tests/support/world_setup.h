@@ -4,6 +4,8 @@
 #include "engine/scene/component_registry.h"
 #include "engine/scene/template_library.h"
 #include "engine/time/time.h"
+#include "game/app/boot/physics_layers.h"
+#include "game/stage/stage_components.h"
 #include "game/stage/stage_loader.h"
 
 // The pieces of a fresh game world that test fixtures put together in their own order.

@@ -1,4 +1,4 @@
-#include "game/stage/stage_sound.h"
+#include "game/app/stage_sound.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "game/app/run_summary.h"
+#include "game/app/boot/run_summary.h"
 
 #include <cmath>
 #include <cstdio>

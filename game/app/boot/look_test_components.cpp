@@ -1,4 +1,6 @@
-#include "game/app/look_test_components.h"
+#include "game/app/boot/look_test_components.h"
+
+#include "engine/scene/component_registry.h"
 
 #include <algorithm>
 #include <string>
@@ -100,4 +102,10 @@ void AnimatorShowcaseComponent::setTrigger(const std::string& name) {
     for (engine::Animator* animator : animators) {
         if (animator->hasParameter(name)) animator->setTrigger(name);
     }
+}
+
+void RegisterLookTestComponents() {
+    engine::ComponentRegistry::add<EffectShowcaseComponent>("EffectShowcaseComponent");
+    engine::ComponentRegistry::add<SoundShowcaseComponent>("SoundShowcaseComponent");
+    engine::ComponentRegistry::add<AnimatorShowcaseComponent>("AnimatorShowcaseComponent");
 }

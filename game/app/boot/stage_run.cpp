@@ -1,4 +1,4 @@
-#include "game/app/stage_run.h"
+#include "game/app/boot/stage_run.h"
 
 #include <iostream>
 #include <optional>
@@ -10,7 +10,7 @@
 #include "engine/time/time.h"
 #include "game/app/constants_manager.h"
 #include "game/app/game_manager.h"
-#include "game/app/run_summary.h"
+#include "game/app/boot/run_summary.h"
 #include "game/app/transition_manager.h"
 #include "game/player/autopilot_manager.h"
 #include "game/player/input_recording.h"

@@ -1,4 +1,4 @@
-#include "game/app/command_line.h"
+#include "game/app/boot/command_line.h"
 
 void AddRunOptions(CLI::App& cli, GameCommandLine& options) {
     cli.add_flag("--headless", options.app.headless, "Run without a window or audio, frames as fast as possible");

@@ -3,10 +3,7 @@
 #include <string>
 #include <vector>
 
-struct ContentProblem {
-    std::string file;
-    std::string message;
-};
+#include "game/app/content_problem.h"
 
 // Checks the packaged content: every scene and template builds, the balance database holds
 // what the game looks up. More checks join as content kinds are added.

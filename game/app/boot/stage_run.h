@@ -1,5 +1,5 @@
 #pragma once
-#include "game/app/command_line.h"
+#include "game/app/boot/command_line.h"
 
 namespace engine {
 class Application;

@@ -1,4 +1,4 @@
-#include "game/app/game_session.h"
+#include "game/app/boot/game_session.h"
 
 #include <stdexcept>
 
@@ -9,9 +9,9 @@
 #include "engine/time/time.h"
 #include "game/app/app_launcher.h"
 #include "game/app/constants_manager.h"
-#include "game/app/game_components.h"
-#include "game/app/run_summary.h"
-#include "game/app/stage_run.h"
+#include "game/app/boot/game_components.h"
+#include "game/app/boot/run_summary.h"
+#include "game/app/boot/stage_run.h"
 #include "game/app/transition_manager.h"
 #include "game/player/player_manager.h"
 

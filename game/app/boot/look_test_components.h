@@ -55,3 +55,6 @@ private:
     void setFloat(const std::string& name, float value);
     void setTrigger(const std::string& name);
 };
+
+// Makes the look-test scene's showcase components known to scene data.
+void RegisterLookTestComponents();

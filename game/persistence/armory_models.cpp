@@ -1,4 +1,4 @@
-#include "game/armory/armory_models.h"
+#include "game/persistence/armory_models.h"
 
 #include "game/persistence/json_record.h"
 

@@ -1,4 +1,4 @@
-#include "game/app/content_check.h"
+#include "game/app/boot/content_check.h"
 
 #include <filesystem>
 #include <algorithm>
@@ -11,11 +11,11 @@
 #include "engine/scene/component_registry.h"
 #include "engine/scene/scene_builder.h"
 #include "engine/scene/template_library.h"
-#include "game/app/game_components.h"
+#include "game/app/boot/game_components.h"
 #include "game/app/game_resource_component.h"
 #include "game/armory/database_content_check.h"
 #include "game/armory/database_query_manager.h"
-#include "game/stage/stage_loader.h"
+#include "game/stage/stage_content_check.h"
 
 namespace fs = std::filesystem;
 

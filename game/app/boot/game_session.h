@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "game/app/command_line.h"
+#include "game/app/boot/command_line.h"
 
 namespace engine {
 class Application;

@@ -8,10 +8,10 @@
 #include "engine/platform/paths.h"
 #include "engine/render/renderer.h"
 #include "game/app/app_launcher.h"
-#include "game/app/command_line.h"
-#include "game/app/content_check.h"
-#include "game/app/game_components.h"
-#include "game/app/stage_run.h"
+#include "game/app/boot/command_line.h"
+#include "game/app/boot/content_check.h"
+#include "game/app/boot/game_components.h"
+#include "game/app/boot/stage_run.h"
 #include "game/persistence/save_commands.h"
 
 int main(int argc, char** argv) {

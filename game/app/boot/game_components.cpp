@@ -1,0 +1,42 @@
+#include "game/app/boot/game_components.h"
+
+#include <memory>
+
+#include "engine/platform/log.h"
+#include "engine/scene/component_registry.h"
+#include "game/app/boot/game_start_up_services.h"
+#include "game/app/boot/look_test_components.h"
+#include "game/app/boot/physics_layers.h"
+#include "game/app/service_components.h"
+#include "game/app/start_up_services.h"
+#include "game/armory/armory_catalogue_lists.h"
+#include "game/combat/health_components.h"
+#include "game/combat/weapon_components.h"
+#include "game/enemies/enemy_components.h"
+#include "game/menus/menu_components.h"
+#include "game/online/online_steps.h"
+#include "game/player/player_components.h"
+#include "game/stage/pickup_components.h"
+#include "game/stage/stage_components.h"
+
+void RegisterGameComponents() {
+    // Stage props and stages name their physics layers, so the layers come before the types.
+    try {
+        LoadPhysicsLayers();
+    } catch (const std::exception& e) {
+        engine::Log::warning(std::string("Physics layers not loaded: ") + e.what());
+    }
+    SetDefaultStartUpServices(std::make_shared<GameStartUpServices>());
+    RegisterArmoryCatalogue();
+    RegisterServiceComponents();
+    RegisterOnlineSteps();
+    RegisterPlayerComponents();
+    RegisterStageComponents();
+    RegisterPickupComponents();
+    RegisterHealthComponents();
+    RegisterWeaponComponents();
+    RegisterEnemyComponents();
+    RegisterMenuComponents();
+    RegisterLookTestComponents();
+    RegisterStageMapComponents();
+}

@@ -1,0 +1,11 @@
+#pragma once
+#include "game/app/start_up_services.h"
+
+// The start-up steps this build has: the local command bus, the player data and the armory
+// database. The others keep StartUpServices' log line.
+class GameStartUpServices : public StartUpServices {
+public:
+    void CreateCommandBus() override;
+    void InitPlayerData() override;
+    void InitDatabase() override;
+};

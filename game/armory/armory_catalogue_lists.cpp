@@ -1,0 +1,16 @@
+#include "game/armory/armory_catalogue_lists.h"
+
+#include <memory>
+
+#include "game/armory/armory_database_manager.h"
+#include "game/persistence/player_data_manager.h"
+
+namespace {
+class CatalogueLists : public PlayerDataManager::IArmoryLists {
+public:
+    ArmoryWeaponListModel GetArmoryWeaponList() override { return ArmoryDatabaseManager::GetArmoryWeaponList(); }
+    ArmoryGrenadeListModel GetArmoryGrenadeList() override { return ArmoryDatabaseManager::GetArmoryGrenadeList(); }
+};
+}  // namespace
+
+void RegisterArmoryCatalogue() { PlayerDataManager::SetArmoryLists(std::make_shared<CatalogueLists>()); }

@@ -1,0 +1,4 @@
+#pragma once
+
+// Makes the menu screens' components known to scene data.
+void RegisterMenuComponents();
