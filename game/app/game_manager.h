@@ -8,6 +8,10 @@
 // readers poll the value when they need it.
 class GameManager {
 public:
+    // The campaign: three worlds of five stages.
+    static constexpr int WorldCount = 3;
+    static constexpr int StagesPerWorld = 5;
+
     static EnumGameState GetEnumGameState();
     static void SetEnumGameState(EnumGameState state);
 

@@ -8,6 +8,7 @@
 #include "engine/platform/log.h"
 #include "game/armory/database_manager.h"
 #include "game/armory/database_query_manager.h"
+#include "game/app/game_manager.h"
 
 namespace {
 
@@ -35,8 +36,6 @@ constexpr std::array<ItemKind, 23> kItemKinds = {{
 }};
 
 constexpr std::array<const char*, 3> kPowerupKinds = {"PlusHealth", "PlusDamage", "PlusLife"};
-constexpr int kWorlds = 3;
-constexpr int kStagesPerWorld = 5;
 constexpr int kRewardedRanks = 10;
 
 enum class ColumnKind { Integer, Text };
@@ -209,8 +208,8 @@ private:
 
     void checkStages() {
         const auto& rewards = DatabaseQueryManager::GetLevelRewardModels();
-        for (int world = 1; world <= kWorlds; ++world) {
-            for (int stage = 1; stage <= kStagesPerWorld; ++stage) {
+        for (int world = 1; world <= GameManager::WorldCount; ++world) {
+            for (int stage = 1; stage <= GameManager::StagesPerWorld; ++stage) {
                 const int key = StageRewardKey(world, stage);
                 const std::string row = "WorldLevel " + std::to_string(key);
                 auto it = std::find_if(rewards.begin(), rewards.end(),

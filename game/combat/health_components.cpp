@@ -13,13 +13,16 @@
 #include "game/stage/game_over_manager.h"
 
 void RegisterHealthComponents() {
-    GameOverManager::SetReviveStep([](const std::string& id) { LivesManager::Revive(id); });
-    StageScopeManager::Add("HealthManager", {}, [] { HealthManager::Reset(); });
-    StageScopeManager::Add("LivesManager", {}, [] { LivesManager::Reset(); });
-    StageScopeManager::Add("RespawnPointManager", {}, [] { RespawnPointManager::Reset(); });
     engine::ComponentRegistry::add<HealthComponent>("HealthComponent");
     engine::ComponentRegistry::add<LivesComponent>("LivesComponent");
     engine::ComponentRegistry::add<PlayerKillerComponent>("PlayerKillerComponent");
     engine::ComponentRegistry::add<RespawnPointComponent>("RespawnPointComponent");
     engine::ComponentRegistry::add<RespawnSavePointComponent>("RespawnSavePointComponent");
+}
+
+void RegisterHealthSteps() {
+    GameOverManager::SetReviveStep([](const std::string& id) { LivesManager::Revive(id); });
+    StageScopeManager::Add("HealthManager", {}, [] { HealthManager::Reset(); });
+    StageScopeManager::Add("LivesManager", {}, [] { LivesManager::Reset(); });
+    StageScopeManager::Add("RespawnPointManager", {}, [] { RespawnPointManager::Reset(); });
 }

@@ -12,12 +12,6 @@
 #include "game/player/player_arms.h"
 
 void RegisterWeaponComponents() {
-    PlayerArmsManager::SetArmStep([](EnumWeapon weapon, EnumGrenade grenade, const std::string& id) {
-        WeaponManager::SetWeapon(weapon, id);
-        GrenadeManager::SetGrenade(grenade, id);
-    });
-    StageScopeManager::Add("WeaponManager", {}, [] { WeaponManager::ResetForTests(); });
-    StageScopeManager::Add("GrenadeManager", {}, [] { GrenadeManager::ResetForTests(); });
     using engine::ComponentRegistry;
     ComponentRegistry::add<DefaultWeaponComponent>("DefaultWeaponComponent");
     ComponentRegistry::add<MachineGunWeaponComponent>("MachineGunWeaponComponent");
@@ -34,4 +28,13 @@ void RegisterWeaponComponents() {
     ComponentRegistry::add<LandMineComponent>("LandMineComponent");
     ComponentRegistry::add<WeaponAmmoComponent>("WeaponAmmoComponent");
     ComponentRegistry::add<GrenadeAmmoComponent>("GrenadeAmmoComponent");
+}
+
+void RegisterWeaponSteps() {
+    PlayerArmsManager::SetArmStep([](EnumWeapon weapon, EnumGrenade grenade, const std::string& id) {
+        WeaponManager::SetWeapon(weapon, id);
+        GrenadeManager::SetGrenade(grenade, id);
+    });
+    StageScopeManager::Add("WeaponManager", {}, [] { WeaponManager::ResetForTests(); });
+    StageScopeManager::Add("GrenadeManager", {}, [] { GrenadeManager::ResetForTests(); });
 }

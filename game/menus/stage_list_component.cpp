@@ -16,6 +16,7 @@
 #include "game/persistence/player_data_manager.h"
 #include "game/stage/gold_manager.h"
 #include "game/stage/level_reward_manager.h"
+#include "game/stage/stage_choice.h"
 
 namespace {
 constexpr const char* kButtonName = "Stage ";
@@ -93,18 +94,7 @@ void StageListComponent::ShowStages() {
 
 void StageListComponent::OnClickStageButton(int world, int stage) {
     if (TransitionManager::IsLoading()) return;
-    // As on the world map, the tutorial state ends with the first stage chosen.
-    if (PlayerDataManager::GetBool(EnumPlayerDetails::IsTutorial)) {
-        PlayerDataManager::SetBool(EnumPlayerDetails::IsTutorial, false);
-    }
     SoundManager::PlaySfx(EnumSound::SfxClick);
-    GameManager::SetCurrentWorld(world);
-    GameManager::SetCurrentStage(stage);
-    GameManager::SetOldGold(GoldManager::GetGold());
-    try {
-        LevelRewardManager::SetRewardConditionForStage(world, stage);
-    } catch (const std::exception& e) {
-        engine::Log::error("Stage " + stageLabel(world, stage) + " has no star conditions: " + e.what());
-    }
+    ChooseStage(world, stage);
     TransitionManager::LoadWorldStage();
 }

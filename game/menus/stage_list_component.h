@@ -3,6 +3,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "game/app/game_manager.h"
 
 // The menu's stage choice until the world map comes: one row per world with a button for
 // each unlocked stage ("1-1", "1-2", ...). Choosing one sets the current world and stage and
@@ -19,8 +20,8 @@ public:
     float rowSpacing = 150.0f;
     float buttonSpacing = 150.0f;
 
-    static constexpr int Worlds = 3;
-    static constexpr int StagesPerWorld = 5;
+    static constexpr int Worlds = GameManager::WorldCount;
+    static constexpr int StagesPerWorld = GameManager::StagesPerWorld;
 
     // True when (world, stage) is open to a player whose furthest unlocked stage is
     // (unlockedWorld, unlockedStage): every stage of an earlier world, and the stages up to

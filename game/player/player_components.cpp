@@ -30,6 +30,9 @@ void RegisterPlayerComponents() {
     engine::ComponentRegistry::add<ParallaxComponent>("ParallaxComponent");
     engine::ComponentRegistry::add<BackgroundGradientComponent>("BackgroundGradientComponent");
     engine::ComponentRegistry::add<DisableObjectComponent>("DisableObjectComponent");
+}
+
+void RegisterPlayerSteps() {
     // Joining an arena room clears the registry itself, before the arena loads.
     StageScopeManager::Add(
         "PlayerManager", [] { PlayerManager::ClearPlayerComponents(); }, {}, /*inArena=*/false);

@@ -1,6 +1,8 @@
 #pragma once
 
 // Makes the player's components known to scene data (the soldier, its feet, the command bus
-// and device controls, the follow camera, the level mechanisms) and registers the player
-// registry's stage-scope reset.
+// and device controls, the follow camera, the level mechanisms).
 void RegisterPlayerComponents();
+
+// Registers the player registry's stage-scope reset.
+void RegisterPlayerSteps();

@@ -2,7 +2,7 @@
 
 #include "engine/scene/field_reader.h"
 #include "engine/ui/ui_text.h"
-#include "game/stage/widget_lookup.h"
+#include "game/app/widget_lookup.h"
 
 void CoinComponent::read(engine::FieldReader& reader) { reader.field("coinText", coinText); }
 

@@ -11,7 +11,7 @@
 #include "game/stage/enum_powerup.h"
 #include "game/stage/powerup_manager.h"
 #include "game/app/stage_sound.h"
-#include "game/stage/widget_lookup.h"
+#include "game/app/widget_lookup.h"
 
 void MysteryBoxCollectComponent::read(engine::FieldReader& reader) {
     reader.field("plusHealthImage", plusHealthImage);

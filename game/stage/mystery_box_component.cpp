@@ -9,7 +9,7 @@
 #include "game/stage/gold_manager.h"
 #include "game/stage/mystery_box_manager.h"
 #include "game/app/stage_sound.h"
-#include "game/stage/widget_lookup.h"
+#include "game/app/widget_lookup.h"
 
 void MysteryBoxComponent::read(engine::FieldReader& reader) {
     reader.field("mysteryBoxGroup", mysteryBoxGroup);

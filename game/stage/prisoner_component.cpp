@@ -3,7 +3,7 @@
 #include "engine/scene/field_reader.h"
 #include "engine/ui/ui_text.h"
 #include "game/persistence/player_data_manager.h"
-#include "game/stage/widget_lookup.h"
+#include "game/app/widget_lookup.h"
 
 namespace {
 // While the tutorial is pending its single prisoner is the target.

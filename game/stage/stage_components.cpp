@@ -31,6 +31,9 @@ void RegisterStageComponents() {
     engine::ComponentRegistry::add<PowerupStorageComponent>("PowerupStorageComponent");
     engine::ComponentRegistry::add<StageStarComponent>("StageStarComponent");
     engine::ComponentRegistry::add<StageHostComponent>("StageHostComponent");
+}
+
+void RegisterStageSteps() {
     StageScopeManager::Add("LevelRewardManager", [] { LevelRewardManager::ResetRewards(); },
                            [] { LevelRewardManager::ResetForTests(); });
     StageScopeManager::Add("GameOverManager", {}, [] { GameOverManager::Reset(); });

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/game_reset.h"
 #include "engine/core/component.h"
 #include "engine/core/entity.h"
 #include "engine/core/runtime.h"
@@ -71,8 +72,7 @@ protected:
         engine::Time::reset();
         engine::UISystem::reset();
         RegisterComponents(RegisterGameComponents);
-        GameManager::Reset();
-        LevelRewardManager::ResetForTests();
+        ResetGameForTests();
         StartWithNewPlayerData();
 
         for (const char* name : {ConstantsManager::TitleScene, ConstantsManager::MenuScene, ConstantsManager::GameScene,

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "support/game_reset.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/contact.h"
 #include "engine/physics/rigid_body.h"
@@ -62,8 +63,7 @@ TEST_F(PlayerKillerTest, StandingInAHazardCostsAPointEveryTwoSecondsUntilALifeGo
         PlayerManager::ClearPlayerComponents();
         PlayerManager::SetIsImmortal(false);
         HealthManager::ResetHealth();
-        LivesManager::Reset();
-        RespawnPointManager::Reset();
+        ResetGameForTests();
         afterHits = 0;
         // The player stands inside a trigger hazard, or on top of a solid one.
         const engine::Vec2 start = isTrigger ? engine::Vec2{0, 0} : engine::Vec2{0, 1.0f};

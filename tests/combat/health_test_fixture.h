@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/game_reset.h"
 #include "engine/core/component.h"
 #include "engine/core/entity.h"
 #include "engine/core/runtime.h"
@@ -112,10 +113,7 @@ protected:
 
         PlayerManager::ClearPlayerComponents();
         PlayerManager::SetIsImmortal(false);
-        HealthManager::Reset();
-        LivesManager::Reset();
-        RespawnPointManager::Reset();
-        GameOverManager::Reset();
+        ResetGameForTests();
         HealthFeedback::SetSink(&feedback);
         StageSound::SetSink(&feedback);
         runtime = std::make_unique<engine::Runtime>();
@@ -125,10 +123,7 @@ protected:
         runtime.reset();
         HealthFeedback::SetSink(nullptr);
         StageSound::SetSink(nullptr);
-        GameOverManager::Reset();
-        HealthManager::Reset();
-        LivesManager::Reset();
-        RespawnPointManager::Reset();
+        ResetGameForTests();
         PlayerManager::ClearPlayerComponents();
         PowerupManager::ResetForTests();
         PlayerDataManager::ResetForTests();

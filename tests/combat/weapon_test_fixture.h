@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "support/game_reset.h"
 #include "engine/core/entity.h"
 #include "engine/core/runtime.h"
 #include "engine/physics/collider.h"
@@ -132,8 +133,7 @@ protected:
         RegisterComponents(RegisterWeaponComponents,
                            [] { engine::ComponentRegistry::add<RecordingAmmoDisplay>("RecordingAmmoDisplay"); });
 
-        WeaponManager::ResetForTests();
-        GrenadeManager::ResetForTests();
+        ResetGameForTests();
         PlayerManager::ClearPlayerComponents();
         PlayerManager::SetIsImmortal(false);
         CombatFeedback::SetSink(&feedback);
@@ -148,8 +148,7 @@ protected:
     void TearDown() override {
         runtime.reset();
         CombatFeedback::SetSink(nullptr);
-        WeaponManager::ResetForTests();
-        GrenadeManager::ResetForTests();
+        ResetGameForTests();
         PlayerManager::ClearPlayerComponents();
         PlayerDataManager::ResetForTests();
         DatabaseManager::Close();

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/game_reset.h"
 #include "engine/core/component.h"
 #include "engine/core/entity.h"
 #include "engine/core/runtime.h"
@@ -67,8 +68,7 @@ protected:
         // As at start-up: the weapon and grenade lists are complete before a stage is played.
         ArmoryDatabaseManager::UpdatedArmoryWeaponList();
         ArmoryDatabaseManager::UpdatedArmoryGrenadeList();
-        PowerupManager::ResetForTests();
-        LevelRewardManager::ResetForTests();
+        ResetGameForTests();
         PlayerManager::ClearPlayerComponents();
         EnemyFeedback::SetSink(&feedback);
         runtime = std::make_unique<engine::Runtime>();
@@ -78,8 +78,7 @@ protected:
         runtime.reset();
         PlayerManager::ClearPlayerComponents();
         EnemyFeedback::SetSink(nullptr);
-        PowerupManager::ResetForTests();
-        LevelRewardManager::ResetForTests();
+        ResetGameForTests();
         DatabaseQueryManager::SetForTests({});
         StopCapturingLog();
     }

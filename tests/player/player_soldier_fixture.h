@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/game_reset.h"
 #include "engine/core/entity.h"
 #include "engine/core/runtime.h"
 #include "engine/animation/animator.h"
@@ -64,8 +65,7 @@ protected:
         GameManager::Reset();
         PlayerManager::ClearPlayerComponents();
         PlayerManager::SetIsImmortal(false);
-        WeaponManager::ResetForTests();
-        GrenadeManager::ResetForTests();
+        ResetGameForTests();
         DatabaseQueryManager::SetForTests({});
         StartWithNewPlayerData();
         NetworkManager::Set(std::make_shared<NetworkManager>());

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/game_reset.h"
 #include "engine/core/entity.h"
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_text.h"
@@ -63,14 +64,11 @@ protected:
         StageTest::SetUp();
         useRealDatabase();
         LoadPhysicsLayers();
-        RegisterHealthComponents();
         ads = std::make_shared<FakeAdsProvider>();
         analytics = std::make_shared<RecordingAnalyticsSink>();
         AdsManager::SetProvider(ads);
         AnalyticsManager::SetSink(analytics);
-        GameOverManager::Reset();
-        LivesManager::Reset();
-        HealthManager::Reset();
+        ResetGameForTests();
 
         PlayerDataManager::SetValue(EnumPlayerDetails::IsTutorial, "false");
         WorldStageManager::UpdateStageStar();
@@ -82,9 +80,7 @@ protected:
     void TearDown() override {
         AdsManager::SetProvider(nullptr);
         AnalyticsManager::SetSink(nullptr);
-        GameOverManager::Reset();
-        LivesManager::Reset();
-        HealthManager::Reset();
+        ResetGameForTests();
         StageTest::TearDown();
     }
 

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/game_reset.h"
 #include "engine/core/component.h"
 #include "engine/core/entity.h"
 #include "engine/core/runtime.h"
@@ -52,10 +53,7 @@ protected:
         ResetTimeAndLayers(PhysicsLayers::EngineDefaults);
         RegisterComponents(RegisterStageComponents);
 
-        GameManager::Reset();
-        GoldManager::ResetForTests();
-        PowerupManager::ResetForTests();
-        LevelRewardManager::ResetForTests();
+        ResetGameForTests();
         StageSound::SetSink(&sound);
         DatabaseQueryManager::SetForTests(smallTables());
         StartWithNewPlayerData();
@@ -65,9 +63,7 @@ protected:
     void TearDown() override {
         runtime.reset();
         StageSound::SetSink(nullptr);
-        GoldManager::ResetForTests();
-        PowerupManager::ResetForTests();
-        LevelRewardManager::ResetForTests();
+        ResetGameForTests();
         PlayerDataManager::ResetForTests();
         DatabaseManager::Close();
         DatabaseQueryManager::SetForTests({});

@@ -16,6 +16,7 @@
 #include "game/armory/database_content_check.h"
 #include "game/armory/database_query_manager.h"
 #include "game/stage/stage_content_check.h"
+#include "game/app/game_manager.h"
 
 namespace fs = std::filesystem;
 
@@ -163,8 +164,8 @@ void checkRegistry(std::vector<ContentProblem>& problems) {
             problems.push_back({file, name + ": clip '" + it->AudioClip.name + "' not found"});
         }
     }
-    for (int w = 1; w <= 3; ++w) {
-        for (int s = 1; s <= 5; ++s) {
+    for (int w = 1; w <= GameManager::WorldCount; ++w) {
+        for (int s = 1; s <= GameManager::StagesPerWorld; ++s) {
             auto it = std::find_if(registry.worldStageResources.begin(), registry.worldStageResources.end(),
                                    [&](const WorldStageResource& r) { return r.World == w && r.Stage == s; });
             if (it == registry.worldStageResources.end()) {

@@ -26,10 +26,8 @@ void RegisterGameComponents() {
     } catch (const std::exception& e) {
         engine::Log::warning(std::string("Physics layers not loaded: ") + e.what());
     }
-    SetDefaultStartUpServices(std::make_shared<GameStartUpServices>());
-    RegisterArmoryCatalogue();
+    RegisterGameSteps();
     RegisterServiceComponents();
-    RegisterOnlineSteps();
     RegisterPlayerComponents();
     RegisterStageComponents();
     RegisterPickupComponents();
@@ -39,4 +37,14 @@ void RegisterGameComponents() {
     RegisterMenuComponents();
     RegisterLookTestComponents();
     RegisterStageMapComponents();
+}
+
+void RegisterGameSteps() {
+    SetDefaultStartUpServices(std::make_shared<GameStartUpServices>());
+    RegisterArmoryCatalogue();
+    RegisterOnlineSteps();
+    RegisterPlayerSteps();
+    RegisterStageSteps();
+    RegisterHealthSteps();
+    RegisterWeaponSteps();
 }

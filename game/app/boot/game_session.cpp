@@ -7,22 +7,16 @@
 #include "engine/core/runtime.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/time/time.h"
-#include "game/app/app_launcher.h"
-#include "game/app/constants_manager.h"
-#include "game/app/boot/game_components.h"
+#include "game/app/boot/boot.h"
 #include "game/app/boot/run_summary.h"
-#include "game/app/boot/stage_run.h"
+#include "game/app/constants_manager.h"
 #include "game/app/transition_manager.h"
 #include "game/player/player_manager.h"
 
 GameSession::GameSession(GameCommandLine options) : _options(std::move(options)) {
     _options.app.headless = true;
-    if (!PrepareStageRun(_options, false)) throw std::runtime_error("the run's options cannot be used together");
-    if (_options.app.scene.empty()) _options.app.scene = ConstantsManager::TitleScene;
-    AppLauncher::SetCommandLineDebug(_options.debug);
-    _app = std::make_unique<engine::Application>(_options.app);
-    RegisterGameComponents();
-    StartStageRun(*_app, _options);
+    _app = BootGame(_options, false);
+    if (!_app) throw std::runtime_error("the run's options cannot be used together");
 }
 
 GameSession::~GameSession() = default;

@@ -7,10 +7,9 @@
 #include "engine/platform/log.h"
 #include "engine/platform/paths.h"
 #include "engine/render/renderer.h"
-#include "game/app/app_launcher.h"
+#include "game/app/boot/boot.h"
 #include "game/app/boot/command_line.h"
 #include "game/app/boot/content_check.h"
-#include "game/app/boot/game_components.h"
 #include "game/app/boot/stage_run.h"
 #include "game/persistence/save_commands.h"
 
@@ -32,12 +31,9 @@ int main(int argc, char** argv) {
     if (auto status = SaveCommandExitCode()) return *status;
     if (checkStatus) return *checkStatus;
 
-    if (!PrepareStageRun(options, cli.count("--seed") > 0)) return 1;
-    if (options.app.scene.empty()) options.app.scene = "TitleScene";
-    AppLauncher::SetCommandLineDebug(options.debug);
-    engine::Application app(options.app);
-    RegisterGameComponents();
-    StartStageRun(app, options);
+    std::unique_ptr<engine::Application> booted = BootGame(options, cli.count("--seed") > 0);
+    if (!booted) return 1;
+    engine::Application& app = *booted;
 
     // A window unless headless; headless runs draw only when a screenshot is asked for.
     engine::SdlPlatform* window = nullptr;

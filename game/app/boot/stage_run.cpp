@@ -18,6 +18,7 @@
 #include "game/persistence/player_data_manager.h"
 #include "game/stage/gold_manager.h"
 #include "game/stage/level_reward_manager.h"
+#include "game/stage/stage_choice.h"
 
 namespace {
 std::optional<InputRecordingModel>& replaySlot() {
@@ -27,21 +28,6 @@ std::optional<InputRecordingModel>& replaySlot() {
 
 bool DirectStart(const GameCommandLine& options) {
     return options.world > 0 || options.stage > 0 || options.autoplay;
-}
-
-// What choosing the stage on the world map does before the stage loads: the gold the menu
-// counts up from, the stage's star conditions, and the end of the tutorial.
-void ChooseStage(int world, int stage) {
-    try {
-        GameManager::SetOldGold(GoldManager::GetGold());
-        LevelRewardManager::SetRewardConditionForStage(world, stage);
-    } catch (const std::exception& e) {
-        engine::Log::error("Stage " + std::to_string(world) + "-" + std::to_string(stage) +
-                           " cannot be prepared: " + e.what());
-    }
-    if (PlayerDataManager::GetBool(EnumPlayerDetails::IsTutorial)) {
-        PlayerDataManager::SetBool(EnumPlayerDetails::IsTutorial, false);
-    }
 }
 
 // Ends an autopilot run once the stage is over: the end screen has stored a win, or shows a

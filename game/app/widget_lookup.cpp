@@ -1,4 +1,4 @@
-#include "game/stage/widget_lookup.h"
+#include "game/app/widget_lookup.h"
 
 #include "engine/core/entity.h"
 #include "engine/platform/log.h"
@@ -21,6 +21,22 @@ engine::Entity* FindWidgetEntity(engine::Entity& from, const std::string& path) 
 engine::UIText* FindWidgetText(engine::Entity& from, const std::string& path) {
     engine::Entity* holder = Resolve(from, path);
     engine::UIText* text = holder ? holder->getComponent<engine::UIText>() : nullptr;
-    if (!text) engine::Log::error("Text \"" + path + "\" not found under " + from.path());
+    if (!text) LogMissingWidget(from, path, "Text");
     return text;
+}
+
+bool ShowWidget(engine::Entity& from, const std::string& path, bool shown) {
+    engine::Entity* widget = FindWidgetEntity(from, path);
+    if (widget) widget->setActive(shown);
+    return widget != nullptr;
+}
+
+bool SetWidgetText(engine::Entity& from, const std::string& path, const std::string& text) {
+    engine::UIText* widget = FindWidgetText(from, path);
+    if (widget) widget->setText(text);
+    return widget != nullptr;
+}
+
+void LogMissingWidget(engine::Entity& from, const std::string& path, const char* kind) {
+    engine::Log::error(std::string(kind) + " \"" + path + "\" not found under " + from.path());
 }

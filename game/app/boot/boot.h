@@ -1,0 +1,15 @@
+#pragma once
+#include <memory>
+
+#include "game/app/boot/command_line.h"
+
+namespace engine {
+class Application;
+}
+
+// The one boot sequence of the game, shared by the executable and the in-process session:
+// checks the run's options, picks the start scene (the title unless one is named), applies
+// the debug flag, makes the application, registers every game component and step, and sets
+// up a direct stage start, recording, replay or the autopilot. Nothing when the options cannot
+// be used together (logged).
+std::unique_ptr<engine::Application> BootGame(GameCommandLine& options, bool seedGiven);
