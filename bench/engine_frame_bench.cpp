@@ -1,6 +1,7 @@
-// One frame of the engine at the fixed step: 200 dynamic bodies resting and colliding on
-// terrain, 1000 entities with an updating component. Reports ms per frame and heap
-// allocations per frame in the steady state (expected 0).
+// One frame of the engine at the fixed step: 200 dynamic boxes stacked four high on the
+// ground, kept awake (sleeping switched off) so every step solves their resting contacts
+// with the ground and with each other, and 1000 entities with an updating component.
+// Reports ms per frame and heap allocations per frame in the steady state (expected 0).
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -30,7 +31,7 @@ void buildWorld(engine::Runtime& rt) {
     for (int i = 0; i < 200; ++i) {
         engine::Entity* e = rt.createEntity("Body");
         e->setPosition({-30.0f + static_cast<float>(i % 50) * 1.2f, 1.0f + static_cast<float>(i / 50) * 1.1f});
-        e->addComponent<engine::RigidBody2D>();
+        e->addComponent<engine::RigidBody2D>()->setSleepingAllowed(false);
         e->addComponent<engine::BoxCollider2D>()->size = {0.8f, 0.8f};
         e->getComponent<engine::BoxCollider2D>()->rebuild();
     }
@@ -54,7 +55,7 @@ static void BM_EngineFrame(benchmark::State& state) {
     engine::ComponentRegistry::registerEngineComponents();
     engine::Runtime rt;
     buildWorld(rt);
-    rt.runFrames(120);  // settle: bodies land and sleep or rest
+    rt.runFrames(120);  // settle: the boxes land and rest, awake
     const long long before = allocations.load();
     long long frames = 0;
     for (auto _ : state) {

@@ -1,6 +1,8 @@
-// What the world map costs when it shows the stars of all fifteen stages: each lookup completes
-// and stores the star list, so each one rewrites the save file. Also a gold change with one
-// display registered.
+// What the world map costs when it shows the stars of all fifteen stages: each lookup decodes
+// the stored star list twice (to check that it lists every stage, then to read it). Only the
+// first lookup on the new save completes the list and writes the save file; the measured
+// lookups write nothing. Also a gold change with one display registered (each one writes the
+// save file).
 #include <benchmark/benchmark.h>
 
 #include "engine/platform/log.h"

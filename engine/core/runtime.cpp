@@ -28,11 +28,14 @@ Runtime::Runtime() {
     physics_ = std::make_unique<PhysicsWorld>();
     tweens_ = std::make_unique<TweenManager>();
     scenes_ = std::make_unique<SceneManager>(*this);
+    inbox_ = std::make_shared<Inbox>();
 }
 
 Runtime::~Runtime() {
     // Everything is torn down with its callbacks while the subsystems still exist.
     while (!roots_.empty()) destroyNow(*roots_.back());
+    // Callbacks still waiting are dropped, never run: what they were for has gone.
+    inbox_.reset();
     RoutineRunner::global().clear();
     tweens_.reset();
     scenes_.reset();
@@ -215,6 +218,7 @@ void Runtime::stepFrame(float unscaledDelta) {
 
     scenes_->update();
     for (std::size_t i = 0; i < listeners_.size(); ++i) listeners_[i]->onFrameBegin();
+    inbox_->drain();
     processStarts();
 
     t.accumulator += t.deltaTime;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/entity.h"
+#include "engine/core/inbox.h"
 #include "engine/core/object.h"
 
 namespace engine {
@@ -56,8 +57,9 @@ public:
     std::vector<Entity*> findAllWithTag(const std::string& tag) const;
     const std::vector<std::unique_ptr<Entity>>& roots() const { return roots_; }
 
-    // One frame of `unscaledDelta` seconds: physics steps on the fixed step, updates,
-    // routines, tweens, late updates, then deferred destruction.
+    // One frame of `unscaledDelta` seconds: scene loads, frame-begin listeners, the inbox,
+    // physics steps on the fixed step, updates, routines, tweens, late updates, frame-end
+    // listeners, then deferred destruction.
     void stepFrame(float unscaledDelta);
     // Frames at the fixed step (headless and tests).
     void runFrames(int frames);
@@ -65,6 +67,11 @@ public:
     PhysicsWorld& physics() { return *physics_; }
     TweenManager& tweens() { return *tweens_; }
     SceneManager& scenes() { return *scenes_; }
+    /// Callbacks for the main thread, drained once per frame (see Inbox).
+    Inbox& inbox() { return *inbox_; }
+    /// The inbox as another thread keeps it: it can be held past the runtime's end, and then
+    /// no longer locks (what would have been posted is dropped). Take it on the main thread.
+    std::weak_ptr<Inbox> inboxHandle() const { return inbox_; }
 
     void addFrameListener(IFrameListener* listener);
     void removeFrameListener(IFrameListener* listener);
@@ -103,6 +110,7 @@ private:
     std::unique_ptr<PhysicsWorld> physics_;
     std::unique_ptr<TweenManager> tweens_;
     std::unique_ptr<SceneManager> scenes_;
+    std::shared_ptr<Inbox> inbox_;
     Runtime* previous_ = nullptr;
 };
 

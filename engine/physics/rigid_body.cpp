@@ -26,6 +26,7 @@ void RigidBody2D::read(FieldReader& r) {
     r.field("fixedRotation", fixedRotation);
     r.field("linearDamping", linearDamping);
     r.field("continuous", continuous);
+    r.field("sleepingAllowed", sleepingAllowed);
 }
 
 b2Body* RigidBody2D::ensureBody() {
@@ -41,6 +42,7 @@ b2Body* RigidBody2D::ensureBody() {
     def.fixedRotation = fixedRotation;
     def.linearDamping = linearDamping;
     def.bullet = continuous;
+    def.allowSleep = sleepingAllowed;
     def.enabled = isActiveAndEnabled();
     def.userData.pointer = PhysicsWorld::packId(objectId());
     body_ = rt->physics().world().CreateBody(&def);
@@ -124,6 +126,13 @@ void RigidBody2D::setGravityScale(float scale) {
     gravityScale = scale;
     if (body_) body_->SetGravityScale(scale);
 }
+
+void RigidBody2D::setSleepingAllowed(bool allowed) {
+    sleepingAllowed = allowed;
+    if (body_) body_->SetSleepingAllowed(allowed);
+}
+
+bool RigidBody2D::isAwake() const { return body_ && body_->IsAwake(); }
 
 float RigidBody2D::mass() const { return body_ ? body_->GetMass() : 0.0f; }
 

@@ -16,6 +16,7 @@ public:
     bool fixedRotation = false;
     float linearDamping = 0.0f;
     bool continuous = false;  // fast bodies (bullets) use continuous collision
+    bool sleepingAllowed = true;  // a body at rest stops being simulated until something wakes it
 
     void read(FieldReader& reader) override;
     void onEnable() override;
@@ -32,6 +33,9 @@ public:
     void movePosition(Vec2 position);
     void setBodyType(BodyType type);
     void setGravityScale(float scale);
+    // false also wakes the body if it sleeps now.
+    void setSleepingAllowed(bool allowed);
+    bool isAwake() const;
     float mass() const;
 
     b2Body* body() { return ensureBody(); }

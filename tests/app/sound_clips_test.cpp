@@ -1,18 +1,16 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 #include "sound_test_fixture.h"
+#include "support/dummy_audio_device.h"
 
 namespace {
 
 // Every sound of the game, through the registry, the packaged clip and the device backend
 // (SDL's dummy driver mixes without a sound card).
 TEST_F(SoundTest, EverySoundPlaysThroughTheDeviceBackendOnItsChannel) {
-    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
     std::string error;
-    auto device = engine::makeMixerAudioBackend(&error);
-    if (!device) GTEST_SKIP() << "no SDL audio: " << error;
+    auto device = OpenDummyAudioDevice(&error);
+    if (!device) return ReportNoAudioDevice(error);
     engine::Audio::setBackend(std::move(device));
     ASSERT_FALSE(engine::Audio::isSilent());
 

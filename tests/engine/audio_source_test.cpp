@@ -9,6 +9,7 @@
 #include "engine/platform/paths.h"
 #include "engine/scene/scene_manager.h"
 #include "engine_fixture.h"
+#include "support/dummy_audio_device.h"
 #include "support/temp_folder.h"
 
 using engine::Audio;
@@ -355,10 +356,9 @@ TEST_F(AudioTest, SceneDataConfiguresASourceThatPlaysOnEnable) {
 
 // SDL's dummy driver mixes without a sound card, so the device backend runs for real here.
 TEST_F(AudioTest, DeviceBackendPlaysStopsAndGrowsItsVoicesOnTheDummyDriver) {
-    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
     std::string error;
-    auto device = engine::makeMixerAudioBackend(&error);
-    if (!device) GTEST_SKIP() << "no SDL audio: " << error;
+    auto device = OpenDummyAudioDevice(&error);
+    if (!device) return ReportNoAudioDevice(error);
     writeClip("audio/sfx/Long.wav", 30.0f);
     Audio::setBackend(std::move(device));
     ASSERT_FALSE(Audio::isSilent());

@@ -65,6 +65,24 @@ TEST_F(PhysicsTest, BodyFallsOntoGroundAndStops) {
     EXPECT_NEAR(ball->position().y, 0.75f, 0.05f);
 }
 
+TEST_F(PhysicsTest, ABodyAtRestSleepsUnlessSleepingIsSwitchedOff) {
+    Entity* ground = runtime->createEntity("Ground");
+    ground->addComponent<BoxCollider2D>()->size = {20, 1};
+    ground->getComponent<BoxCollider2D>()->rebuild();
+    auto* sleeper = body("Sleeper", {-3, 1}, BodyType::Dynamic, 1.0f)->getComponent<RigidBody2D>();
+    auto* keptAwake = body("Kept Awake", {3, 1}, BodyType::Dynamic, 1.0f)->getComponent<RigidBody2D>();
+    keptAwake->setSleepingAllowed(false);
+    frames(240);
+    EXPECT_FALSE(sleeper->isAwake());
+    EXPECT_TRUE(keptAwake->isAwake());
+
+    // Switching it off wakes a sleeping body, which then stays awake.
+    sleeper->setSleepingAllowed(false);
+    EXPECT_TRUE(sleeper->isAwake());
+    frames(240);
+    EXPECT_TRUE(sleeper->isAwake());
+}
+
 TEST_F(PhysicsTest, TriggerReportsEnterStayExit) {
     Entity* z = zone({0, 0}, {2, 2});
     auto* log = z->addComponent<ContactLog>();

@@ -42,10 +42,9 @@ TEST(Random, SameSeedSameSequence) {
     EXPECT_EQ(engine::Random::range(5, 5), 5);
 }
 
-TEST(AtomicFile, FailedWriteLeavesOldFile) {
+TEST(AtomicFile, WriteReplacesTheFileAndKeepsTheOldOneAsBackup) {
     const TempFolder folder("quillfire_atomic");
-    const std::string dir = folder.path().string();
-    std::string path = dir + "/save.dat";
+    const std::string path = (folder.path() / "save.dat").string();
     ASSERT_TRUE(engine::writeFileAtomically(path, "first"));
     ASSERT_TRUE(engine::writeFileAtomically(path, "second", nullptr, path + ".bak"));
     std::string text;
@@ -53,8 +52,35 @@ TEST(AtomicFile, FailedWriteLeavesOldFile) {
     EXPECT_EQ(text, "second");
     ASSERT_TRUE(engine::readWholeFile(path + ".bak", text, 1024));
     EXPECT_EQ(text, "first");
-    // A write into a directory that does not exist fails and touches nothing.
-    EXPECT_FALSE(engine::writeFileAtomically(dir + "/missing/save.dat", "x"));
+}
+
+TEST(AtomicFile, FailedWriteLeavesOldFile) {
+    const TempFolder folder("quillfire_atomic");
+    const std::string path = (folder.path() / "save.dat").string();
+    const std::string backup = path + ".bak";
+    ASSERT_TRUE(engine::writeFileAtomically(path, "first"));
+    ASSERT_TRUE(engine::writeFileAtomically(path, "second", nullptr, backup));
+    // A folder with something in it stands where the temporary file beside the save goes, so
+    // the new bytes have nowhere to be written.
+    std::filesystem::create_directories(path + ".tmp/kept");
+    std::string error;
+    EXPECT_FALSE(engine::writeFileAtomically(path, "third", &error, backup));
+    EXPECT_NE(error.find(path + ".tmp"), std::string::npos) << error;
+    std::string text;
+    ASSERT_TRUE(engine::readWholeFile(path, text, 1024));
+    EXPECT_EQ(text, "second");
+    ASSERT_TRUE(engine::readWholeFile(backup, text, 1024));
+    EXPECT_EQ(text, "first");
+    EXPECT_TRUE(std::filesystem::is_directory(path + ".tmp/kept"));
+}
+
+TEST(AtomicFile, WriteIntoAMissingFolderFails) {
+    const TempFolder folder("quillfire_atomic");
+    const std::filesystem::path missing = folder.path() / "missing";
+    std::string error;
+    EXPECT_FALSE(engine::writeFileAtomically((missing / "save.dat").string(), "x", &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(std::filesystem::exists(missing));
 }
 
 }  // namespace
