@@ -3,7 +3,10 @@
 #include "engine/animation/animation_audio_registration.h"
 #include "engine/physics/physics_components.h"
 #include "engine/render/render_components.h"
+#include "engine/render/renderer.h"
 #include "engine/sandbox/sandbox_components.h"
+#include "engine/ui/ui_components.h"
+#include "engine/ui/ui_system.h"
 
 namespace engine {
 
@@ -11,7 +14,9 @@ void registerEngineComponents() {
     registerPhysicsComponents();
     registerSandboxComponents();
     registerRenderComponents();
+    registerUiComponents();
     registerAnimationAndAudioComponents();
+    Renderer::setOverlayDrawHook(&UISystem::draw);
 }
 
 }  // namespace engine
