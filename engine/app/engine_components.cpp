@@ -4,7 +4,6 @@
 #include "engine/physics/physics_components.h"
 #include "engine/render/render_components.h"
 #include "engine/render/renderer.h"
-#include "engine/sandbox/sandbox_components.h"
 #include "engine/ui/ui_components.h"
 #include "engine/ui/ui_system.h"
 
@@ -12,7 +11,6 @@ namespace engine {
 
 void registerEngineComponents() {
     registerPhysicsComponents();
-    registerSandboxComponents();
     registerRenderComponents();
     registerUiComponents();
     registerAnimationAndAudioComponents();

@@ -30,6 +30,7 @@
 #include "game/stage/stage_components.h"
 #include "game/stage/stage_host_component.h"
 #include "game/stage/stage_loader.h"
+#include "tools/sandbox/sandbox_components.h"
 
 void RegisterGameComponents() {
     engine::ComponentRegistry::add<AppLauncher>("AppLauncher");
@@ -64,4 +65,5 @@ void RegisterGameComponents() {
     RegisterWeaponComponents();
     RegisterEnemyComponents();
     RegisterStageMapComponents();
+    sandbox::registerSandboxComponents();
 }
