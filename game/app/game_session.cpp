@@ -5,6 +5,7 @@
 #include "engine/app/application.h"
 #include "engine/core/entity.h"
 #include "engine/core/runtime.h"
+#include "engine/platform/application_info.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/time/time.h"
 #include "game/app/app_launcher.h"
@@ -16,6 +17,7 @@
 #include "game/player/player_manager.h"
 
 GameSession::GameSession(GameCommandLine options) : _options(std::move(options)) {
+    engine::ApplicationInfo::setName("Quillfire", "quillfire");
     _options.app.headless = true;
     if (!PrepareStageRun(_options, false)) throw std::runtime_error("the run's options cannot be used together");
     if (_options.app.scene.empty()) _options.app.scene = ConstantsManager::TitleScene;

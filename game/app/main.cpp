@@ -15,6 +15,7 @@
 #include "game/persistence/save_commands.h"
 
 int main(int argc, char** argv) {
+    engine::ApplicationInfo::setName("Quillfire", "quillfire");
     CLI::App cli{"Quillfire"};
     cli.set_version_flag("--version", engine::ApplicationInfo::version());
     GameCommandLine options;
