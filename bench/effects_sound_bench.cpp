@@ -8,11 +8,11 @@
 #include <cstdlib>
 #include <new>
 
+#include "engine/app/engine_components.h"
 #include "engine/audio/audio.h"
 #include "engine/core/runtime.h"
 #include "engine/platform/log.h"
 #include "engine/platform/paths.h"
-#include "engine/scene/component_registry.h"
 #include "engine/time/time.h"
 #include "game/app/effects_manager.h"
 #include "game/app/boot/game_components.h"
@@ -42,7 +42,7 @@ struct World {
         engine::Log::setQuiet(true);
         engine::Time::reset();
         engine::Paths::setAssetsPath(QUILLFIRE_TEST_ASSETS_DIR);
-        engine::ComponentRegistry::registerEngineComponents();
+        engine::registerEngineComponents();
         RegisterGameComponents();
         runtime.createEntity("Game Resources")->addComponent<GameResourceComponent>();
         runtime.instantiate("SoundPlayer");

@@ -8,11 +8,11 @@
 #include <cstdlib>
 #include <new>
 
+#include "engine/app/engine_components.h"
 #include "engine/core/runtime.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/platform/log.h"
-#include "engine/scene/component_registry.h"
 #include "engine/time/time.h"
 
 namespace {
@@ -52,7 +52,7 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 static void BM_EngineFrame(benchmark::State& state) {
     engine::Log::setQuiet(true);
     engine::Time::reset();
-    engine::ComponentRegistry::registerEngineComponents();
+    engine::registerEngineComponents();
     engine::Runtime rt;
     buildWorld(rt);
     rt.runFrames(120);  // settle: the boxes land and rest, awake

@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "engine/app/engine_components.h"
 #include "engine/core/entity.h"
 #include "engine/core/runtime.h"
 #include "engine/platform/random.h"
@@ -11,7 +12,6 @@
 #include "engine/render/renderer.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
-#include "engine/scene/component_registry.h"
 
 using namespace engine;
 
@@ -24,7 +24,7 @@ void BM_RenderSprites(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     const int side = static_cast<int>(state.range(1));
     Random::seed(7);
-    ComponentRegistry::registerEngineComponents();
+    registerEngineComponents();
     Runtime runtime;
     auto renderer = Renderer::createOffscreen();
     renderer->attach(runtime, false);

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <chrono>
 
+#include "engine/app/engine_components.h"
 #include "engine/audio/audio.h"
 #include "engine/platform/application_info.h"
 #include "engine/platform/log.h"
 #include "engine/platform/paths.h"
 #include "engine/platform/random.h"
-#include "engine/scene/component_registry.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/time/time.h"
 
@@ -44,7 +44,7 @@ Application::Application(AppOptions options) : options_(std::move(options)) {
     ApplicationInfo::setHeadless(options_.headless);
     Random::seed(options_.seed);
     Time::reset();
-    ComponentRegistry::registerEngineComponents();
+    registerEngineComponents();
     Audio::init(options_.headless);
     runtime_ = std::make_unique<Runtime>();
     platform_ = makeHeadlessPlatform();

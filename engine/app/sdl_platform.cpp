@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "engine/input/input.h"
+#include "engine/platform/application_info.h"
 #include "engine/platform/log.h"
 #include "engine/platform/paths.h"
 #include "engine/render/draw_context.h"
@@ -42,7 +43,8 @@ SdlPlatform::SdlPlatform(Runtime& runtime, SdlPlatformOptions options) {
 
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+    const std::string title = options.title.empty() ? ApplicationInfo::productName() : options.title;
+    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
                                options.height, flags);
     if (!window_) throw std::runtime_error(std::string("Cannot open a window: ") + SDL_GetError());
     SDL_SetWindowMinimumSize(window_, 320, 180);

@@ -16,7 +16,7 @@ class Renderer;
 class Runtime;
 
 struct SdlPlatformOptions {
-    std::string title = "Quillfire";
+    std::string title;  // empty: the product name from the application info
     int width = kCanvasWidth;
     int height = kCanvasHeight;
     bool fullscreen = false;

@@ -3,6 +3,8 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <utility>
+
 #include "build_info.h"
 #include "engine/platform/log.h"
 
@@ -14,10 +16,24 @@ bool& headlessFlag() {
     static bool h = false;
     return h;
 }
+
+struct Name {
+    std::string product = "Game";
+    std::string folder = "game";
+};
+Name& name() {
+    static Name n;
+    return n;
+}
 }  // namespace
 
 std::string ApplicationInfo::version() { return QUILLFIRE_VERSION; }
 std::string ApplicationInfo::identifier() { return QUILLFIRE_APP_ID; }
+void ApplicationInfo::setName(std::string productName, std::string folderName) {
+    name() = {std::move(productName), std::move(folderName)};
+}
+std::string ApplicationInfo::productName() { return name().product; }
+std::string ApplicationInfo::folderName() { return name().folder; }
 void ApplicationInfo::setHeadless(bool h) { headlessFlag() = h; }
 bool ApplicationInfo::headless() { return headlessFlag(); }
 

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "engine/platform/application_info.h"
+
 namespace engine {
 namespace {
 struct State {
@@ -16,10 +18,12 @@ State& state() {
     return s;
 }
 
+// Read on each use, so the folder follows the name the game gave the application.
 std::string xdgDir(const char* variable, const char* homeFallback) {
-    if (const char* v = std::getenv(variable); v && *v) return std::string(v) + "/quillfire";
+    const std::string folder = "/" + ApplicationInfo::folderName();
+    if (const char* v = std::getenv(variable); v && *v) return std::string(v) + folder;
     const char* home = std::getenv("HOME");
-    return std::string(home && *home ? home : ".") + homeFallback + "/quillfire";
+    return std::string(home && *home ? home : ".") + homeFallback + folder;
 }
 
 std::string ensureDir(const std::string& path) {
@@ -35,15 +39,13 @@ std::string stripTrailingSeparators(std::string path) {
 }
 
 std::string Paths::persistentDataPath() {
-    if (state().data.empty()) state().data = xdgDir("XDG_DATA_HOME", "/.local/share");
-    return ensureDir(state().data);
+    return ensureDir(state().data.empty() ? xdgDir("XDG_DATA_HOME", "/.local/share") : state().data);
 }
 
 void Paths::setPersistentDataPath(const std::string& path) { state().data = stripTrailingSeparators(path); }
 
 std::string Paths::configPath() {
-    if (state().config.empty()) state().config = xdgDir("XDG_CONFIG_HOME", "/.config");
-    return ensureDir(state().config);
+    return ensureDir(state().config.empty() ? xdgDir("XDG_CONFIG_HOME", "/.config") : state().config);
 }
 
 void Paths::setConfigPath(const std::string& path) { state().config = stripTrailingSeparators(path); }

@@ -2,7 +2,8 @@
 
 namespace engine {
 
-// Registers the drawing and UI components under their scene-data names.
+// Registers the drawing components (sprites, camera, particles, lights, tilemaps) under their
+// scene-data names.
 void registerRenderComponents();
 
 }  // namespace engine

@@ -12,13 +12,16 @@
 #include "engine/render/draw_context.h"
 #include "engine/render/drawable.h"
 #include "engine/render/image.h"
-#include "engine/ui/ui_system.h"
 
 namespace engine {
 namespace {
 Renderer*& activeSlot() {
     static Renderer* r = nullptr;
     return r;
+}
+Renderer::OverlayDrawHook& overlayDrawHook() {
+    static Renderer::OverlayDrawHook draw;
+    return draw;
 }
 }  // namespace
 
@@ -69,6 +72,8 @@ void Renderer::detach() {
 
 Renderer* Renderer::active() { return activeSlot(); }
 
+void Renderer::setOverlayDrawHook(OverlayDrawHook draw) { overlayDrawHook() = std::move(draw); }
+
 void Renderer::onFrameEnd() {
     if (drawEveryFrame_) render();
 }
@@ -96,7 +101,7 @@ void Renderer::render() {
     DrawContext context(renderer_, textures_, view);
     Drawable2D::sortedForDrawing(order_);
     for (std::size_t i = 0; i < order_.size(); ++i) order_[i]->draw(context);
-    UISystem::draw(context);
+    if (overlayDrawHook()) overlayDrawHook()(context);
     SDL_RenderSetClipRect(renderer_, nullptr);
 
     if (surface_) SDL_RenderFlush(renderer_);

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,11 +14,12 @@ struct SDL_Texture;
 
 namespace engine {
 
+class DrawContext;
 class Drawable2D;
 class Image;
 
 // Draws the world (every enabled drawable through the main camera, in sorting order)
-// and then the UI canvases onto the 1280 x 720 canvas. Either the canvas is a software
+// and then the overlay (the UI canvases, hooked in by the application) onto the 1280 x 720 canvas. Either the canvas is a software
 // surface of its own (headless runs, tests, benchmarks) or a target texture of a
 // window's renderer that the platform scales into the window.
 class Renderer : public IFrameListener {
@@ -55,6 +57,10 @@ public:
 
     // The renderer attached to the current runtime, if any.
     static Renderer* active();
+
+    // What every renderer draws after the world, over it; an empty hook draws nothing.
+    using OverlayDrawHook = std::function<void(DrawContext&)>;
+    static void setOverlayDrawHook(OverlayDrawHook draw);
 
 private:
     Renderer(SDL_Renderer* renderer, bool ownsRenderer, SDL_Surface* surface, SDL_Texture* canvas, int w, int h);

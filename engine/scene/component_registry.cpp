@@ -2,21 +2,14 @@
 
 #include <map>
 #include <typeindex>
-#include <vector>
 
-#include "engine/animation/animation_audio_registration.h"
 #include "engine/core/entity.h"
-#include "engine/physics/collider.h"
-#include "engine/physics/rigid_body.h"
-#include "engine/render/render_components.h"
-#include "engine/sandbox/sandbox_components.h"
 
 namespace engine {
 namespace {
 struct State {
     std::map<std::string, ComponentRegistry::Factory> factories;
     std::map<std::type_index, std::string> names;
-    std::vector<std::function<void()>> extraRegistrations;
 };
 State& state() {
     static State s;
@@ -41,21 +34,6 @@ bool ComponentRegistry::has(const std::string& name) { return state().factories.
 std::string ComponentRegistry::nameOf(const std::type_info& type) {
     auto it = state().names.find(std::type_index(type));
     return it == state().names.end() ? std::string(type.name()) : it->second;
-}
-
-void ComponentRegistry::addEngineRegistration(std::function<void()> registration) {
-    state().extraRegistrations.push_back(std::move(registration));
-}
-
-void ComponentRegistry::registerEngineComponents() {
-    add<RigidBody2D>("RigidBody2D");
-    add<BoxCollider2D>("BoxCollider2D");
-    add<CircleCollider2D>("CircleCollider2D");
-    add<ChainCollider2D>("ChainCollider2D");
-    registerSandboxComponents();
-    registerRenderComponents();
-    registerAnimationAndAudioComponents();
-    for (auto& r : state().extraRegistrations) r();
 }
 
 }  // namespace engine

@@ -9,7 +9,7 @@
 namespace engine {
 
 // Type name -> factory, so scene data can name components. Registered explicitly at
-// start-up (engine components by the engine, game components by the game).
+// start-up (engine components by engine::registerEngineComponents, game components by the game).
 class ComponentRegistry {
 public:
     using Factory = std::function<std::unique_ptr<Component>()>;
@@ -22,11 +22,6 @@ public:
     static std::unique_ptr<Component> create(const std::string& name);
     static bool has(const std::string& name);
     static std::string nameOf(const std::type_info& type);
-
-    // Rigid bodies, colliders and the other components the engine itself provides.
-    static void registerEngineComponents();
-    // Hooks for engine modules outside the core (rendering, audio, UI).
-    static void addEngineRegistration(std::function<void()> registration);
 };
 
 }  // namespace engine

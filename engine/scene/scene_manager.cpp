@@ -37,12 +37,16 @@ std::vector<std::unique_ptr<Entity>> SceneManager::buildScene(const std::string&
     return roots;
 }
 
+void SceneManager::addSceneFolder(std::string folder) { sceneFolders_.push_back(std::move(folder)); }
+
 std::vector<std::unique_ptr<Entity>> SceneManager::readAndBuild(const std::string& name) {
     if (!TemplateLibrary::isSafeName(name)) throw ContentError("scene name '" + name + "' is not allowed");
     std::string text, error;
-    if (!readWholeFile(Paths::asset("scenes/" + name + ".json"), text, kMaxSceneBytes, &error)) {
-        throw ContentError("scene '" + name + "' not found (" + error + ")");
+    bool found = readWholeFile(Paths::asset("scenes/" + name + ".json"), text, kMaxSceneBytes, &error);
+    for (auto folder = sceneFolders_.begin(); !found && folder != sceneFolders_.end(); ++folder) {
+        found = readWholeFile(*folder + "/" + name + ".json", text, kMaxSceneBytes, nullptr);
     }
+    if (!found) throw ContentError("scene '" + name + "' not found (" + error + ")");
     nlohmann::json scene;
     try {
         scene = nlohmann::json::parse(text);

@@ -39,6 +39,10 @@ public:
     const std::string& currentSceneName() const { return current_; }
     bool loading() const { return !queue_.empty(); }
 
+    // Another folder of <name>.json scenes, looked in after assets/scenes (tools that show
+    // scenes of their own).
+    void addSceneFolder(std::string folder);
+
     // Called with the scene name after each scene is in place.
     void addLoadedListener(std::function<void(const std::string&)> listener);
 
@@ -58,6 +62,7 @@ private:
     Runtime& runtime_;
     std::optional<Vec2> pendingGravity_;
     std::string current_;
+    std::vector<std::string> sceneFolders_;
     std::deque<Pending> queue_;
     std::vector<std::function<void(const std::string&)>> listeners_;
 };

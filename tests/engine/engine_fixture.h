@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/engine_components.h"
 #include "engine/core/component.h"
 #include "engine/core/entity.h"
 #include "engine/core/runtime.h"
 #include "engine/physics/layers.h"
 #include "engine/platform/log.h"
-#include "engine/scene/component_registry.h"
 #include "engine/scene/template_library.h"
 #include "engine/time/time.h"
 
@@ -21,7 +21,7 @@ protected:
         engine::Time::reset();
         engine::Layers::reset();
         engine::TemplateLibrary::clear();
-        engine::ComponentRegistry::registerEngineComponents();
+        engine::registerEngineComponents();
         engine::Log::setSink([this](engine::LogLevel level, std::string_view line) {
             if (level == engine::LogLevel::Error) errors.emplace_back(line);
         });

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <filesystem>
+#include <optional>
+#include <string>
 
+#include "engine/platform/application_info.h"
 #include "engine/platform/atomic_file.h"
 #include "engine/platform/paths.h"
 #include "engine/platform/prefs.h"
@@ -30,6 +34,76 @@ TEST(Paths, DataPathHasNoTrailingSeparator) {
     const TempFolder folder("quillfire_data");
     engine::Paths::setPersistentDataPath(folder.path().string() + "/");
     EXPECT_NE(engine::Paths::persistentDataPath().back(), '/');
+}
+
+// Gives an environment variable a value (or none) for one scope and then puts the old one back.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, std::optional<std::string> value) : name_(name) {
+        if (const char* old = ::getenv(name)) old_ = old;
+        if (value) ::setenv(name, value->c_str(), 1);
+        else ::unsetenv(name);
+    }
+    ~ScopedEnv() {
+        if (old_) ::setenv(name_, old_->c_str(), 1);
+        else ::unsetenv(name_);
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+class PathsFollowTheName : public ::testing::Test {
+protected:
+    void SetUp() override { engine::Paths::reset(); }
+    void TearDown() override {
+        engine::ApplicationInfo::setName("Game", "game");
+        engine::Paths::reset();
+    }
+    const TempFolder folder{"quillfire_paths"};
+};
+
+TEST_F(PathsFollowTheName, DataAndConfigDirectoriesEndInTheFolderName) {
+    const std::string root = folder.path().string();
+    struct Case {
+        const char* what;
+        bool xdgSet;
+        std::string data;
+        std::string config;
+    };
+    const Case cases[] = {
+        {"the XDG directories", true, root + "/xdg-data/sample-product", root + "/xdg-config/sample-product"},
+        {"the home fallbacks", false, root + "/home/.local/share/sample-product", root + "/home/.config/sample-product"},
+    };
+    engine::ApplicationInfo::setName("Sample Product", "sample-product");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ScopedEnv home("HOME", root + "/home");
+        const ScopedEnv data("XDG_DATA_HOME", c.xdgSet ? std::optional(root + "/xdg-data") : std::nullopt);
+        const ScopedEnv config("XDG_CONFIG_HOME", c.xdgSet ? std::optional(root + "/xdg-config") : std::nullopt);
+        EXPECT_EQ(engine::Paths::persistentDataPath(), c.data);
+        EXPECT_EQ(engine::Paths::configPath(), c.config);
+        EXPECT_TRUE(std::filesystem::is_directory(c.data));
+        EXPECT_TRUE(std::filesystem::is_directory(c.config));
+    }
+}
+
+TEST_F(PathsFollowTheName, ANameSetAfterAnEarlierLookupMovesTheDirectories) {
+    const ScopedEnv data("XDG_DATA_HOME", folder.path().string());
+    EXPECT_EQ(engine::Paths::persistentDataPath(), folder.path().string() + "/game") << "a neutral name until the game gives one";
+    engine::ApplicationInfo::setName("Sample Product", "sample-product");
+    EXPECT_EQ(engine::Paths::persistentDataPath(), folder.path().string() + "/sample-product");
+    EXPECT_EQ(engine::ApplicationInfo::productName(), "Sample Product");
+}
+
+TEST_F(PathsFollowTheName, AnOverriddenDirectoryKeepsItsPath) {
+    const ScopedEnv data("XDG_DATA_HOME", folder.path().string());
+    engine::Paths::setPersistentDataPath(folder.path().string() + "/chosen");
+    engine::ApplicationInfo::setName("Sample Product", "sample-product");
+    EXPECT_EQ(engine::Paths::persistentDataPath(), folder.path().string() + "/chosen");
 }
 
 TEST(Random, SameSeedSameSequence) {

@@ -1,4 +1,5 @@
 #include "engine/physics/collider.h"
+#include "engine/scene/component_registry.h"
 #include "engine/scene/field_reader.h"
 #include "engine/scene/scene_builder.h"
 #include "engine/scene/scene_manager.h"

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/engine_components.h"
 #include "engine/core/entity.h"
 #include "engine/core/runtime.h"
 #include "engine/input/input.h"
 #include "engine/platform/log.h"
 #include "engine/platform/paths.h"
-#include "engine/scene/component_registry.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/template_library.h"
 #include "engine/time/time.h"
@@ -44,7 +44,7 @@ protected:
         engine::Log::setSink([this](engine::LogLevel, std::string_view line) { log.emplace_back(line); });
         engine::Time::reset();
         engine::TemplateLibrary::clear();
-        engine::ComponentRegistry::registerEngineComponents();
+        engine::registerEngineComponents();
         RegisterGameComponents();
         PrefsManager::ClearPrefsData();
         engine::Input::reset();

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/app/engine_components.h"
 #include "engine/physics/layers.h"
 #include "engine/platform/paths.h"
 #include "engine/scene/component_registry.h"
@@ -30,6 +31,6 @@ inline void ResetTimeAndLayers(PhysicsLayers layers) {
 template <class... Registration>
 void RegisterComponents(Registration... registrations) {
     engine::TemplateLibrary::clear();
-    engine::ComponentRegistry::registerEngineComponents();
+    engine::registerEngineComponents();
     (registrations(), ...);
 }

@@ -13,3 +13,8 @@ class Application;
 // up a direct stage start, recording, replay or the autopilot. Nothing when the options cannot
 // be used together (logged).
 std::unique_ptr<engine::Application> BootGame(GameCommandLine& options, bool seedGiven);
+
+// Runs a booted game to its end: in a window unless headless (headless runs draw only when a
+// screenshot is asked for), then the screenshot and the end of the stage run. Returns the
+// process exit status.
+int RunGame(engine::Application& app, const GameCommandLine& options);

@@ -6,9 +6,9 @@
 #include <map>
 #include <ostream>
 
+#include "engine/app/engine_components.h"
 #include "engine/platform/atomic_file.h"
 #include "engine/platform/paths.h"
-#include "engine/scene/component_registry.h"
 #include "engine/scene/scene_builder.h"
 #include "engine/scene/template_library.h"
 #include "game/app/boot/game_components.h"
@@ -178,7 +178,7 @@ void checkRegistry(std::vector<ContentProblem>& problems) {
 }  // namespace
 
 std::vector<ContentProblem> CheckContent() {
-    engine::ComponentRegistry::registerEngineComponents();
+    engine::registerEngineComponents();
     RegisterGameComponents();
     std::vector<ContentProblem> problems;
     checkScenes(problems);

@@ -5,7 +5,6 @@
 #include "engine/platform/log.h"
 #include "engine/scene/component_registry.h"
 #include "game/app/boot/game_start_up_services.h"
-#include "game/app/boot/look_test_components.h"
 #include "game/app/boot/physics_layers.h"
 #include "game/app/service_components.h"
 #include "game/app/start_up_services.h"
@@ -35,7 +34,6 @@ void RegisterGameComponents() {
     RegisterWeaponComponents();
     RegisterEnemyComponents();
     RegisterMenuComponents();
-    RegisterLookTestComponents();
     RegisterStageMapComponents();
 }
 

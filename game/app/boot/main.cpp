@@ -1,19 +1,15 @@
 #include <CLI/CLI.hpp>
 #include <iostream>
 
-#include "engine/app/application.h"
-#include "engine/app/sdl_platform.h"
 #include "engine/platform/application_info.h"
-#include "engine/platform/log.h"
 #include "engine/platform/paths.h"
-#include "engine/render/renderer.h"
 #include "game/app/boot/boot.h"
 #include "game/app/boot/command_line.h"
 #include "game/app/boot/content_check.h"
-#include "game/app/boot/stage_run.h"
 #include "game/persistence/save_commands.h"
 
 int main(int argc, char** argv) {
+    engine::ApplicationInfo::setName("Quillfire", "quillfire");
     CLI::App cli{"Quillfire"};
     cli.set_version_flag("--version", engine::ApplicationInfo::version());
     GameCommandLine options;
@@ -33,31 +29,5 @@ int main(int argc, char** argv) {
 
     std::unique_ptr<engine::Application> booted = BootGame(options, cli.count("--seed") > 0);
     if (!booted) return 1;
-    engine::Application& app = *booted;
-
-    // A window unless headless; headless runs draw only when a screenshot is asked for.
-    engine::SdlPlatform* window = nullptr;
-    std::unique_ptr<engine::Renderer> offscreen;
-    try {
-        if (!options.app.headless) {
-            auto platform = std::make_unique<engine::SdlPlatform>(app.runtime());
-            window = platform.get();
-            app.setPlatform(std::move(platform));
-        } else if (!options.screenshot.empty()) {
-            offscreen = engine::Renderer::createOffscreen();
-            offscreen->attach(app.runtime(), false);
-        }
-    } catch (const std::exception& e) {
-        engine::Log::error(e.what());
-        return 1;
-    }
-
-    int status = app.run();
-    if (status == 0 && !options.screenshot.empty()) {
-        engine::Renderer& renderer = window ? window->renderer() : *offscreen;
-        renderer.render();
-        if (!renderer.savePng(options.screenshot)) status = 1;
-    }
-    if (!FinishStageRun(app, options) && status == 0) status = 1;
-    return status;
+    return RunGame(*booted, options);
 }

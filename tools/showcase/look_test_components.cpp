@@ -1,4 +1,4 @@
-#include "game/app/boot/look_test_components.h"
+#include "tools/showcase/look_test_components.h"
 
 #include "engine/scene/component_registry.h"
 

@@ -1,4 +1,4 @@
-#include "engine/sandbox/sandbox_components.h"
+#include "tools/sandbox/sandbox_components.h"
 
 #include "engine/core/entity.h"
 #include "engine/core/runtime.h"
@@ -8,7 +8,9 @@
 #include "engine/scene/field_reader.h"
 #include "engine/tween/tween_manager.h"
 
-namespace engine {
+namespace sandbox {
+
+using namespace engine;
 
 void SandboxTriggerZone::onTriggerEnter(const Contact2D& contact) {
     ++entered;
@@ -52,4 +54,4 @@ void registerSandboxComponents() {
     ComponentRegistry::add<SandboxPulse>("SandboxPulse");
 }
 
-}  // namespace engine
+}  // namespace sandbox
