@@ -5,6 +5,7 @@
 #include "engine/platform/log.h"
 #include "game/app/constants_manager.h"
 #include "game/app/game_resource_manager.h"
+#include "game/app/feedback_sink.h"
 #include "game/persistence/prefs_manager.h"
 #include "game/app/stage_sound.h"
 
@@ -18,15 +19,6 @@ State& state() {
     static State s;
     return s;
 }
-
-// The stage screens' sounds go through the same player as everything else.
-class StageSoundToSoundManager : public IStageSoundSink {
-public:
-    void PlaySfx(EnumSound sound) override { SoundManager::PlaySfx(sound); }
-    void PlayBgm(EnumSound sound, bool isLoop) override { SoundManager::PlayBgm(sound, isLoop); }
-    void Play3DSfx(EnumSound sound, engine::Entity* target) override { SoundManager::Play3DSfx(sound, target); }
-};
-StageSoundToSoundManager stageSink;
 
 ISoundComponent* player(const char* request) {
     if (ISoundComponent* component = state().component.get()) return component;
@@ -43,6 +35,15 @@ void toggle(const char* key, void (ISoundComponent::*apply)(bool), const char* r
     if (ISoundComponent* component = player(request)) (component->*apply)(muted);
 }
 
+// The stage screens' sounds go through the same player as everything else.
+class StageSoundToSoundManager : public IStageSoundSink {
+public:
+    void PlaySfx(EnumSound sound) override { SoundManager::PlaySfx(sound); }
+    void PlayBgm(EnumSound sound, bool isLoop) override { SoundManager::PlayBgm(sound, isLoop); }
+    void Play3DSfx(EnumSound sound, engine::Entity* target) override { SoundManager::Play3DSfx(sound, target); }
+};
+StageSoundToSoundManager stageSink;
+
 }  // namespace
 
 void SoundManager::SetSoundComponent(engine::Ref<ISoundComponent> component) {
@@ -54,6 +55,7 @@ void SoundManager::SetSoundComponent(engine::Ref<ISoundComponent> component) {
 bool SoundManager::HasSoundComponent() { return static_cast<bool>(state().component); }
 
 void SoundManager::PlaySfx(EnumSound sound) {
+    if (IFeedbackSink* sink = FeedbackSink::Get()) return sink->PlaySfx(sound);
     ISoundComponent* component = player("PlaySfx");
     if (!component) return;
     const AudioClipRef clip = GameResourceManager::GetAudioClip(sound);
@@ -61,6 +63,7 @@ void SoundManager::PlaySfx(EnumSound sound) {
 }
 
 void SoundManager::PlayBgm(EnumSound sound, bool isLoop) {
+    if (IFeedbackSink* sink = FeedbackSink::Get()) return sink->PlayBgm(sound, isLoop);
     ISoundComponent* component = player("PlayBgm");
     if (!component) return;
     const AudioClipRef clip = GameResourceManager::GetAudioClip(sound);
@@ -68,6 +71,7 @@ void SoundManager::PlayBgm(EnumSound sound, bool isLoop) {
 }
 
 void SoundManager::Play3DSfx(EnumSound sound, engine::Entity* target) {
+    if (IFeedbackSink* sink = FeedbackSink::Get()) return sink->Play3DSfx(sound, target);
     ISoundComponent* component = player("Play3DSfx");
     if (!component) return;
     const AudioClipRef clip = GameResourceManager::GetAudioClip(sound);
@@ -75,6 +79,7 @@ void SoundManager::Play3DSfx(EnumSound sound, engine::Entity* target) {
 }
 
 void SoundManager::StopBgm() {
+    if (IFeedbackSink* sink = FeedbackSink::Get()) return sink->StopBgm();
     if (ISoundComponent* component = player("StopBgm")) component->StopBgm();
 }
 
