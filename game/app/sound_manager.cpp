@@ -1,13 +1,13 @@
 #include "game/app/sound_manager.h"
 
 #include <string>
+#include <string_view>
 
 #include "engine/platform/log.h"
 #include "game/app/constants_manager.h"
-#include "game/app/game_resource_manager.h"
 #include "game/app/feedback_sink.h"
+#include "game/app/game_resource_manager.h"
 #include "game/persistence/prefs_manager.h"
-#include "game/app/stage_sound.h"
 
 namespace {
 
@@ -20,11 +20,14 @@ State& state() {
     return s;
 }
 
-ISoundComponent* player(const char* request) {
+// `sound` names the sound asked for in the report, when there is one.
+ISoundComponent* player(const char* request, std::string_view sound = {}) {
     if (ISoundComponent* component = state().component.get()) return component;
     if (!state().reportedMissing) {
         state().reportedMissing = true;
-        engine::Log::warning(std::string("No sound player: ") + request + " and later sounds are dropped");
+        std::string asked = request;
+        if (!sound.empty()) asked += " " + std::string(sound);
+        engine::Log::warning("No sound player: " + asked + " and later sounds are dropped");
     }
     return nullptr;
 }
@@ -35,28 +38,18 @@ void toggle(const char* key, void (ISoundComponent::*apply)(bool), const char* r
     if (ISoundComponent* component = player(request)) (component->*apply)(muted);
 }
 
-// The stage screens' sounds go through the same player as everything else.
-class StageSoundToSoundManager : public IStageSoundSink {
-public:
-    void PlaySfx(EnumSound sound) override { SoundManager::PlaySfx(sound); }
-    void PlayBgm(EnumSound sound, bool isLoop) override { SoundManager::PlayBgm(sound, isLoop); }
-    void Play3DSfx(EnumSound sound, engine::Entity* target) override { SoundManager::Play3DSfx(sound, target); }
-};
-StageSoundToSoundManager stageSink;
-
 }  // namespace
 
 void SoundManager::SetSoundComponent(engine::Ref<ISoundComponent> component) {
     state().component = component;
     state().reportedMissing = false;
-    if (component) StageSound::SetSink(&stageSink);
 }
 
 bool SoundManager::HasSoundComponent() { return static_cast<bool>(state().component); }
 
 void SoundManager::PlaySfx(EnumSound sound) {
     if (IFeedbackSink* sink = FeedbackSink::Get()) return sink->PlaySfx(sound);
-    ISoundComponent* component = player("PlaySfx");
+    ISoundComponent* component = player("PlaySfx", EnumSoundName(sound));
     if (!component) return;
     const AudioClipRef clip = GameResourceManager::GetAudioClip(sound);
     if (clip) component->PlaySfx(clip);
@@ -64,7 +57,7 @@ void SoundManager::PlaySfx(EnumSound sound) {
 
 void SoundManager::PlayBgm(EnumSound sound, bool isLoop) {
     if (IFeedbackSink* sink = FeedbackSink::Get()) return sink->PlayBgm(sound, isLoop);
-    ISoundComponent* component = player("PlayBgm");
+    ISoundComponent* component = player("PlayBgm", EnumSoundName(sound));
     if (!component) return;
     const AudioClipRef clip = GameResourceManager::GetAudioClip(sound);
     if (clip) component->PlayBgm(clip, isLoop);
@@ -72,7 +65,7 @@ void SoundManager::PlayBgm(EnumSound sound, bool isLoop) {
 
 void SoundManager::Play3DSfx(EnumSound sound, engine::Entity* target) {
     if (IFeedbackSink* sink = FeedbackSink::Get()) return sink->Play3DSfx(sound, target);
-    ISoundComponent* component = player("Play3DSfx");
+    ISoundComponent* component = player("Play3DSfx", EnumSoundName(sound));
     if (!component) return;
     const AudioClipRef clip = GameResourceManager::GetAudioClip(sound);
     if (clip) component->Play3DSfx(clip, target);
