@@ -20,13 +20,13 @@ public:
 
     struct Event {
         Kind kind;
-        EnumSound sound{};     // Sfx, Sfx3D, Bgm
-        bool isLoop = false;   // Bgm
-        EnumEffects effect{};  // Effect
-        float duration = 0.0f; // Shake
-        std::string target;    // Sfx3D, Effect: the target's name, "?" without one
-        engine::Vec2 at;       // where the target was when asked
-        double time = 0.0;     // game time of the request
+        EnumSound sound{};       // Sfx, Sfx3D, Bgm
+        bool isLoop = false;     // Bgm
+        EnumEffects effect{};    // Effect
+        float duration = 0.0f;   // Shake
+        std::string target;      // Sfx3D, Effect: the target's name, "?" without one
+        engine::Vec2 at;         // Sfx3D, Effect: where the target was when asked
+        double time = 0.0;       // game time of the request
 
         bool isSound() const { return kind == Kind::Sfx || kind == Kind::Sfx3D; }
 
