@@ -19,7 +19,7 @@ public:
     enum class Kind { Sfx, Sfx3D, Bgm, StopBgm, Effect, Shake };
 
     struct Event {
-        Kind kind;
+        Kind kind = Kind::Sfx;
         EnumSound sound{};       // Sfx, Sfx3D, Bgm
         bool isLoop = false;     // Bgm
         EnumEffects effect{};    // Effect
@@ -56,17 +56,30 @@ public:
     FeedbackRecorder(const FeedbackRecorder&) = delete;
     FeedbackRecorder& operator=(const FeedbackRecorder&) = delete;
 
-    void PlaySfx(EnumSound sound) override { record({Kind::Sfx, sound}); }
-    void PlayBgm(EnumSound sound, bool isLoop) override { record({Kind::Bgm, sound, isLoop}); }
-    void Play3DSfx(EnumSound sound, engine::Entity* target) override { record({Kind::Sfx3D, sound}, target); }
-    void StopBgm() override { record({Kind::StopBgm}); }
+    void PlaySfx(EnumSound sound) override {
+        Event event = of(Kind::Sfx);
+        event.sound = sound;
+        record(event);
+    }
+    void PlayBgm(EnumSound sound, bool isLoop) override {
+        Event event = of(Kind::Bgm);
+        event.sound = sound;
+        event.isLoop = isLoop;
+        record(event);
+    }
+    void Play3DSfx(EnumSound sound, engine::Entity* target) override {
+        Event event = of(Kind::Sfx3D);
+        event.sound = sound;
+        record(event, target);
+    }
+    void StopBgm() override { record(of(Kind::StopBgm)); }
     void ShowEffect(EnumEffects effect, engine::Entity* target) override {
-        Event event{Kind::Effect};
+        Event event = of(Kind::Effect);
         event.effect = effect;
         record(event, target);
     }
     void Shake(float duration) override {
-        Event event{Kind::Shake};
+        Event event = of(Kind::Shake);
         event.duration = duration;
         record(event);
     }
@@ -141,6 +154,11 @@ public:
     std::vector<Event> events;
 
 private:
+    static Event of(Kind kind) {
+        Event event;
+        event.kind = kind;
+        return event;
+    }
     void record(Event event, engine::Entity* target = nullptr) {
         if (event.kind == Kind::Sfx3D || event.kind == Kind::Effect) {
             event.target = target ? target->name() : "?";
