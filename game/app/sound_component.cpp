@@ -6,7 +6,6 @@
 #include "engine/platform/log.h"
 #include "engine/scene/field_reader.h"
 #include "game/app/sound_manager.h"
-#include "game/app/stage_sound.h"
 
 namespace {
 engine::Ref<SoundComponent>& instanceSlot() {
@@ -45,7 +44,6 @@ void SoundComponent::onStart() {
 void SoundComponent::onDestroy() {
     if (_isDuplicate || !instanceSlot().refersTo(this)) return;
     instanceSlot().reset();
-    StageSound::SetSink(nullptr);
 }
 
 engine::Entity* SoundComponent::resolve(const std::string& path) const {

@@ -1,12 +1,13 @@
 #include "game/app/sound_manager.h"
 
 #include <string>
+#include <string_view>
 
 #include "engine/platform/log.h"
 #include "game/app/constants_manager.h"
+#include "game/app/feedback_sink.h"
 #include "game/app/game_resource_manager.h"
 #include "game/persistence/prefs_manager.h"
-#include "game/app/stage_sound.h"
 
 namespace {
 
@@ -19,20 +20,14 @@ State& state() {
     return s;
 }
 
-// The stage screens' sounds go through the same player as everything else.
-class StageSoundToSoundManager : public IStageSoundSink {
-public:
-    void PlaySfx(EnumSound sound) override { SoundManager::PlaySfx(sound); }
-    void PlayBgm(EnumSound sound, bool isLoop) override { SoundManager::PlayBgm(sound, isLoop); }
-    void Play3DSfx(EnumSound sound, engine::Entity* target) override { SoundManager::Play3DSfx(sound, target); }
-};
-StageSoundToSoundManager stageSink;
-
-ISoundComponent* player(const char* request) {
+// `sound` names the sound asked for in the report, when there is one.
+ISoundComponent* player(const char* request, std::string_view sound = {}) {
     if (ISoundComponent* component = state().component.get()) return component;
     if (!state().reportedMissing) {
         state().reportedMissing = true;
-        engine::Log::warning(std::string("No sound player: ") + request + " and later sounds are dropped");
+        std::string asked = request;
+        if (!sound.empty()) asked += " " + std::string(sound);
+        engine::Log::warning("No sound player: " + asked + " and later sounds are dropped");
     }
     return nullptr;
 }
@@ -48,33 +43,36 @@ void toggle(const char* key, void (ISoundComponent::*apply)(bool), const char* r
 void SoundManager::SetSoundComponent(engine::Ref<ISoundComponent> component) {
     state().component = component;
     state().reportedMissing = false;
-    if (component) StageSound::SetSink(&stageSink);
 }
 
 bool SoundManager::HasSoundComponent() { return static_cast<bool>(state().component); }
 
 void SoundManager::PlaySfx(EnumSound sound) {
-    ISoundComponent* component = player("PlaySfx");
+    if (IFeedbackSink* sink = FeedbackSink::Get()) return sink->PlaySfx(sound);
+    ISoundComponent* component = player("PlaySfx", EnumSoundName(sound));
     if (!component) return;
     const AudioClipRef clip = GameResourceManager::GetAudioClip(sound);
     if (clip) component->PlaySfx(clip);
 }
 
 void SoundManager::PlayBgm(EnumSound sound, bool isLoop) {
-    ISoundComponent* component = player("PlayBgm");
+    if (IFeedbackSink* sink = FeedbackSink::Get()) return sink->PlayBgm(sound, isLoop);
+    ISoundComponent* component = player("PlayBgm", EnumSoundName(sound));
     if (!component) return;
     const AudioClipRef clip = GameResourceManager::GetAudioClip(sound);
     if (clip) component->PlayBgm(clip, isLoop);
 }
 
 void SoundManager::Play3DSfx(EnumSound sound, engine::Entity* target) {
-    ISoundComponent* component = player("Play3DSfx");
+    if (IFeedbackSink* sink = FeedbackSink::Get()) return sink->Play3DSfx(sound, target);
+    ISoundComponent* component = player("Play3DSfx", EnumSoundName(sound));
     if (!component) return;
     const AudioClipRef clip = GameResourceManager::GetAudioClip(sound);
     if (clip) component->Play3DSfx(clip, target);
 }
 
 void SoundManager::StopBgm() {
+    if (IFeedbackSink* sink = FeedbackSink::Get()) return sink->StopBgm();
     if (ISoundComponent* component = player("StopBgm")) component->StopBgm();
 }
 

@@ -10,9 +10,9 @@ class Entity;
 // Plays sounds by identifier through the registered sound player, with clips from the
 // resource registry, and keeps the music and effects mute switches in the preferences.
 // With no live sound player a request is dropped (reported once until one registers).
+// While a FeedbackSink is plugged in, the play and stop requests go to it instead.
 class SoundManager {
 public:
-    // Also routes the stage screens' sounds here.
     static void SetSoundComponent(engine::Ref<ISoundComponent> component);
     static bool HasSoundComponent();
 

@@ -7,7 +7,8 @@
 #include "engine/physics/contact.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/scene/field_reader.h"
-#include "game/combat/combat_feedback.h"
+#include "game/app/effects_manager.h"
+#include "game/app/sound_manager.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ void StraightBulletComponent::read(engine::FieldReader& reader) {
 
 void StraightBulletComponent::FireBullet() {
     EnumSound sound{};
-    if (FireSound(sound)) CombatFeedback::Play3DSfx(sound, entityPtr());
+    if (FireSound(sound)) SoundManager::Play3DSfx(sound, entityPtr());
     const engine::Vec2 direction = FireDirection();
     if (engine::RigidBody2D* body = _projectile.Body()) body->setVelocity(direction * bulletSpeed);
 }
@@ -70,7 +71,7 @@ void StraightBulletComponent::OnBulletCollision(const engine::Contact2D&) {
 
 void StraightBulletComponent::DisableBullet() {
     _projectile.Return();
-    CombatFeedback::ShowEffect(EnumEffects::BulletFade, entityPtr());
+    EffectsManager::ShowEffect(EnumEffects::BulletFade, entityPtr());
 }
 
 bool DefaultBulletComponent::FireSound(EnumSound& sound) const {
@@ -105,7 +106,7 @@ void ShotgunBulletComponent::FireBullet() {
 }
 
 engine::Routine ShotgunBulletComponent::Blast() {
-    CombatFeedback::Play3DSfx(EnumSound::SfxShotGunBullet, entityPtr());
+    SoundManager::Play3DSfx(EnumSound::SfxShotGunBullet, entityPtr());
     if (engine::Collider2D* area = HitArea()) area->setEnabled(true);
     co_await engine::WaitSeconds{BlastTime};
     if (engine::Collider2D* area = HitArea()) area->setEnabled(false);
@@ -127,7 +128,7 @@ engine::Collider2D* GrenadeLauncherBulletComponent::AreaDamage() const { return 
 
 void GrenadeLauncherBulletComponent::FireBullet() {
     if (engine::Collider2D* area = AreaDamage()) area->setEnabled(false);
-    CombatFeedback::Play3DSfx(EnumSound::SfxGrenadeLauncherBullet, entityPtr());
+    SoundManager::Play3DSfx(EnumSound::SfxGrenadeLauncherBullet, entityPtr());
     const engine::Vec2 direction = FireDirection();
     if (engine::RigidBody2D* body = _projectile.Body()) {
         body->setVelocity({direction.x * bulletSpeed, body->velocity().y});
@@ -142,8 +143,8 @@ void GrenadeLauncherBulletComponent::OnBulletCollision(const engine::Contact2D&)
 
 void GrenadeLauncherBulletComponent::DisableBullet() {
     _isExploded = true;
-    CombatFeedback::ShowEffect(EnumEffects::Explosion, entityPtr());
-    CombatFeedback::Shake(CombatFeedback::ExplosionShake);
+    EffectsManager::ShowEffect(EnumEffects::Explosion, entityPtr());
+    EffectsManager::Shake(EffectsManager::ExplosionShake);
     startRoutine(Damage());
 }
 

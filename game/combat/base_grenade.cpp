@@ -6,7 +6,7 @@
 #include "engine/physics/rigid_body.h"
 #include "engine/scene/field_reader.h"
 #include "game/app/constants_manager.h"
-#include "game/combat/combat_feedback.h"
+#include "game/app/effects_manager.h"
 #include "game/combat/grenade_manager.h"
 
 void BaseGrenade::read(engine::FieldReader& reader) {
@@ -44,8 +44,8 @@ void BaseGrenade::onCollisionEnter(const engine::Contact2D& contact) { OnGrenade
 
 void BaseGrenade::Explode() {
     _isExploded = true;
-    CombatFeedback::ShowEffect(EnumEffects::Explosion, entityPtr());
-    CombatFeedback::Shake(CombatFeedback::ExplosionShake);
+    EffectsManager::ShowEffect(EnumEffects::Explosion, entityPtr());
+    EffectsManager::Shake(EffectsManager::ExplosionShake);
     startRoutine(Damage());
 }
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/entity.h"
 #include "engine/platform/log.h"
-#include "game/combat/health_feedback.h"
+#include "game/app/effects_manager.h"
 #include "game/combat/lives_manager.h"
 #include "game/player/player_manager.h"
 #include "game/stage/powerup_manager.h"
@@ -45,9 +45,9 @@ void HealthManager::DeductHealth(const std::string& id) {
     if (!player || !player->activeInHierarchy() || PlayerManager::GetIsImmortal()) return;
 
     --state().healthValue;
-    HealthFeedback::ShowBloodSplat(player);
+    EffectsManager::ShowEffect(EnumEffects::BloodSplat, player);
     SetHealth(state().healthValue);
-    HealthFeedback::Shake(HitShakeDuration);
+    EffectsManager::Shake(HitShakeDuration);
     if (HasHealth()) {
         PlayerManager::StartImmortal(id);
     } else {

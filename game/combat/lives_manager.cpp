@@ -2,7 +2,7 @@
 
 #include "engine/platform/log.h"
 #include "game/armory/armory_database_manager.h"
-#include "game/combat/health_feedback.h"
+#include "game/app/sound_manager.h"
 #include "game/combat/health_manager.h"
 #include "game/stage/game_over_manager.h"
 #include "game/combat/respawn_point_manager.h"
@@ -66,7 +66,7 @@ int LivesManager::GetLife() { return state().lifeValue; }
 void LivesManager::DeductLife(const std::string& id) {
     if (!HasLife()) return;
     --state().lifeValue;
-    HealthFeedback::PlaySfx(EnumSound::SfxBloodSplat);
+    SoundManager::PlaySfx(EnumSound::SfxBloodSplat);
     if (HasLife()) {
         SetLife(state().lifeValue);
         HealthManager::ResetHealth();

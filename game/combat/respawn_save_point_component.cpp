@@ -6,7 +6,7 @@
 #include "engine/platform/log.h"
 #include "engine/scene/field_reader.h"
 #include "game/app/constants_manager.h"
-#include "game/combat/health_feedback.h"
+#include "game/app/sound_manager.h"
 #include "game/combat/respawn_point_manager.h"
 
 void RespawnSavePointComponent::read(engine::FieldReader& reader) {
@@ -34,6 +34,6 @@ void RespawnSavePointComponent::OnPlayerTouch(engine::Entity* other) {
     if (auto* checkpointAnimator = animated ? animated->getComponent<engine::Animator>() : nullptr) {
         checkpointAnimator->setTrigger(ConstantsManager::ActivateAnimator);
     }
-    HealthFeedback::Play3DSfx(EnumSound::SfxSave, &entity());
+    SoundManager::Play3DSfx(EnumSound::SfxSave, &entity());
     RespawnPointManager::SetRespawnPointIndex(respawnIndex);
 }

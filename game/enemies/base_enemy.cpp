@@ -8,8 +8,9 @@
 #include "engine/physics/rigid_body.h"
 #include "engine/platform/log.h"
 #include "game/app/constants_manager.h"
+#include "game/app/effects_manager.h"
+#include "game/app/sound_manager.h"
 #include "game/enemies/enemy_damager_component.h"
-#include "game/enemies/enemy_feedback.h"
 #include "game/enemies/player_detector.h"
 #include "game/player/player_manager.h"
 #include "game/stage/level_reward_manager.h"
@@ -137,7 +138,7 @@ void BaseEnemy::OnHit(engine::Entity* other) {
 }
 
 void BaseEnemy::Damage(float damage) {
-    EnemyFeedback::ShowEffect(EnumEffects::BloodSplat, &entity());
+    EffectsManager::ShowEffect(EnumEffects::BloodSplat, &entity());
     _enemyHp -= damage;
     CheckEnemyHp();
 }
@@ -149,7 +150,7 @@ void BaseEnemy::CheckEnemyHp() {
 bool BaseEnemy::Die() {
     if (_isDead) return false;
     _isDead = true;
-    EnemyFeedback::Play3DSfx(EnumSound::SfxBloodSplat, &entity());
+    SoundManager::Play3DSfx(EnumSound::SfxBloodSplat, &entity());
     LevelRewardManager::AddEnemy();
     entity().setActive(false);
     return true;

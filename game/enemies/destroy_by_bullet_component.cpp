@@ -5,7 +5,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/contact.h"
 #include "game/app/constants_manager.h"
-#include "game/enemies/enemy_feedback.h"
+#include "game/app/sound_manager.h"
 
 void DestroyByBulletComponent::onCreate() {
     _animator = entity().getComponentInChildren<engine::Animator>(true);
@@ -23,7 +23,7 @@ void DestroyByBulletComponent::DestroyItem() {
     // Several shots can land in the same physics step, before the collider is gone.
     if (_isDestroyed) return;
     _isDestroyed = true;
-    EnemyFeedback::Play3DSfx(EnumSound::SfxCageDestroy, &entity());
+    SoundManager::Play3DSfx(EnumSound::SfxCageDestroy, &entity());
     if (engine::Animator* animator = _animator.get()) animator->setTrigger(ConstantsManager::DestroyAnimator);
     if (engine::Collider2D* collider = _collider2D.get()) collider->setEnabled(false);
 }

@@ -3,9 +3,10 @@
 #include "engine/core/entity.h"
 #include "engine/physics/collider.h"
 #include "engine/scene/field_reader.h"
+#include "game/app/effects_manager.h"
+#include "game/app/sound_manager.h"
 #include "game/combat/player_killer_component.h"
 #include "game/enemies/enemy_actions.h"
-#include "game/enemies/enemy_feedback.h"
 #include "game/enemies/enemy_parts.h"
 #include "game/stage/level_reward_manager.h"
 
@@ -72,9 +73,9 @@ void Enemy8Component::SetPlayerKillerEnabled(bool enabled) {
 }
 
 engine::Routine Enemy8Component::Damage() {
-    EnemyFeedback::Play3DSfx(EnumSound::SfxBloodSplat, &entity());
-    EnemyFeedback::ShowEffect(EnumEffects::Explosion, &entity());
-    EnemyFeedback::Shake(ExplosionShake);
+    SoundManager::Play3DSfx(EnumSound::SfxBloodSplat, &entity());
+    EffectsManager::ShowEffect(EnumEffects::Explosion, &entity());
+    EffectsManager::Shake(ExplosionShake);
     LevelRewardManager::AddEnemy();
     ChargingEnemy::SetPlayerKillerEnabled(true);
     co_await engine::WaitSeconds{BlastSeconds};

@@ -6,7 +6,7 @@
 #include "engine/platform/log.h"
 #include "engine/scene/field_reader.h"
 #include "game/app/constants_manager.h"
-#include "game/enemies/enemy_feedback.h"
+#include "game/app/effects_manager.h"
 
 void MissileBombComponent::read(engine::FieldReader& fields) {
     fields.field("areaDamage", areaDamagePath_);
@@ -53,8 +53,8 @@ void MissileBombComponent::CheckLife() {
     // Hits landing during the blast count down further but never set off a second one.
     if (life <= 0 && !_isExploded) {
         _isExploded = true;
-        EnemyFeedback::ShowEffect(EnumEffects::Explosion, &entity());
-        EnemyFeedback::Shake(ExplosionShake);
+        EffectsManager::ShowEffect(EnumEffects::Explosion, &entity());
+        EffectsManager::Shake(ExplosionShake);
         startRoutine(Damage());
     }
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/platform/log.h"
+#include "game/app/effects_manager.h"
 
 namespace {
 struct State {
@@ -22,11 +23,19 @@ IVirtualCameraComponent* camera(const char* request) {
     }
     return nullptr;
 }
+
+// The shakes of hits, blasts and attacks, asked of EffectsManager, reach the camera here.
+class ShakeThroughVirtualCamera : public ICameraShake {
+public:
+    void Shake(float duration) override { VirtualCameraManager::Shake(duration); }
+};
+ShakeThroughVirtualCamera shakeThroughCamera;
 }  // namespace
 
 void VirtualCameraManager::SetVirtualCameraComponent(engine::Ref<IVirtualCameraComponent> component) {
     state().component = component;
     state().reportedMissing = false;
+    EffectsManager::SetCameraShake(&shakeThroughCamera);
 }
 
 bool VirtualCameraManager::HasVirtualCameraComponent() { return static_cast<bool>(state().component); }

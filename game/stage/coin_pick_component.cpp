@@ -7,7 +7,7 @@
 #include "game/app/effects_manager.h"
 #include "game/stage/coin_manager.h"
 #include "game/stage/level_reward_manager.h"
-#include "game/app/stage_sound.h"
+#include "game/app/sound_manager.h"
 
 void CoinPickComponent::onTriggerEnter(const engine::Contact2D& contact) { OnTouch(contact.other); }
 
@@ -21,7 +21,7 @@ void CoinPickComponent::AddCoin() {
     if (_isPicked) return;
     _isPicked = true;
 
-    StageSound::PlaySfx(EnumSound::SfxGold);
+    SoundManager::PlaySfx(EnumSound::SfxGold);
     EffectsManager::ShowEffect(EnumEffects::PickUpItem, &entity());
     CoinManager::AddCoin();
     LevelRewardManager::AddGold();

@@ -19,7 +19,7 @@
 #include "game/persistence/player_data_manager.h"
 #include "game/stage/gold_manager.h"
 #include "game/stage/level_reward_manager.h"
-#include "game/app/stage_sound.h"
+#include "game/app/sound_manager.h"
 #include "game/stage/world_stage_manager.h"
 
 namespace {
@@ -102,7 +102,7 @@ void GameOverComponent::AfterFirstStar() {
         AfterSecondStar();
         return;
     }
-    StageSound::PlaySfx(EnumSound::SfxExplosion);
+    SoundManager::PlaySfx(EnumSound::SfxExplosion);
     AnimateStar(1, [self = engine::Ref<GameOverComponent>(this)] {
         if (GameOverComponent* screen = self.get()) screen->AfterSecondStar();
     });
@@ -113,15 +113,15 @@ void GameOverComponent::AfterSecondStar() {
         ShowGold();
         return;
     }
-    StageSound::PlaySfx(EnumSound::SfxExplosion);
+    SoundManager::PlaySfx(EnumSound::SfxExplosion);
     AnimateStar(2, [self = engine::Ref<GameOverComponent>(this)] {
         if (GameOverComponent* screen = self.get()) screen->ShowGold();
     });
 }
 
 void GameOverComponent::ShowGold() {
-    StageSound::PlaySfx(EnumSound::SfxExplosion);
-    StageSound::PlaySfx(EnumSound::SfxGainCoin);
+    SoundManager::PlaySfx(EnumSound::SfxExplosion);
+    SoundManager::PlaySfx(EnumSound::SfxGainCoin);
     if (_goldCount <= 0) {
         // Nothing to count up or to double: the way back to the menu is still offered.
         if (engine::UIText* line = goldLine()) line->setText(goldLineText(0));
@@ -155,7 +155,7 @@ void GameOverComponent::CountGold(int from, int to, std::function<void()> done) 
 }
 
 void GameOverComponent::OnClickDoubleRewardsButton() {
-    StageSound::PlaySfx(EnumSound::SfxClick);
+    SoundManager::PlaySfx(EnumSound::SfxClick);
     if (_goldCount <= 0) return;
     LoadingManager::ShowLoadingPop();
     show(missionSuccessmainMenuButton, false);
@@ -168,7 +168,7 @@ void GameOverComponent::OnClickDoubleRewardsButton() {
         }
         show(doubleRewardsButton, false);
         GoldManager::AddGold(_goldCount);
-        StageSound::PlaySfx(EnumSound::SfxGainCoin);
+        SoundManager::PlaySfx(EnumSound::SfxGainCoin);
         const int awarded = _goldCount;
         _goldCount = awarded * 2;
         CountGold(awarded, _goldCount, [self = engine::Ref<GameOverComponent>(this)] {
@@ -194,7 +194,7 @@ void GameOverComponent::MissionFail() {
 }
 
 void GameOverComponent::OnClickReviveButton() {
-    StageSound::PlaySfx(EnumSound::SfxClick);
+    SoundManager::PlaySfx(EnumSound::SfxClick);
     if (hasRevived) return;
     LoadingManager::ShowLoadingPop();
     RequestRewardedVideo([this](bool finished, const std::string& error) {
@@ -222,7 +222,7 @@ void GameOverComponent::Revive() {
 }
 
 void GameOverComponent::OnClickTryAgainButton() {
-    StageSound::PlaySfx(EnumSound::SfxClick);
+    SoundManager::PlaySfx(EnumSound::SfxClick);
     if (isTutorial()) {
         TransitionManager::LoadTutorial();
     } else {
@@ -232,7 +232,7 @@ void GameOverComponent::OnClickTryAgainButton() {
 
 void GameOverComponent::OnClickMainMenuButton() {
     if (_goldCount > 0) GameManager::SetIsUpdateGoldWithAnimation(true);
-    StageSound::PlaySfx(EnumSound::SfxClick);
+    SoundManager::PlaySfx(EnumSound::SfxClick);
     TransitionManager::LoadMenu();
     AdsManager::ShowInterstitialAd();
 }

@@ -4,7 +4,7 @@
 #include "game/app/game_manager.h"
 #include "game/online/analytics_manager.h"
 #include "game/persistence/player_data_manager.h"
-#include "game/app/stage_sound.h"
+#include "game/app/sound_manager.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ void GameOverManager::MissionSuccess() {
     GameManager::SetEnumGameState(EnumGameState::GameOver);
     engine::Log::info("Mission complete");
     if (IGameOverComponent* screen = state().component.get()) screen->MissionSuccess();
-    StageSound::PlayBgm(EnumSound::BgmWin, false);
+    SoundManager::PlayBgm(EnumSound::BgmWin, false);
 }
 
 void GameOverManager::MissionFail() {
@@ -44,7 +44,7 @@ void GameOverManager::MissionFail() {
     GameManager::SetEnumGameState(EnumGameState::GameOver);
     engine::Log::info("Mission failed");
     if (IGameOverComponent* screen = state().component.get()) screen->MissionFail();
-    StageSound::PlayBgm(EnumSound::BgmLose, false);
+    SoundManager::PlayBgm(EnumSound::BgmLose, false);
 }
 
 bool GameOverManager::IsResultsStored() { return state().resultsStored; }

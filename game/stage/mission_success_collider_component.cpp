@@ -7,7 +7,7 @@
 #include "game/app/constants_manager.h"
 #include "game/app/game_manager.h"
 #include "game/stage/game_over_manager.h"
-#include "game/app/stage_sound.h"
+#include "game/app/sound_manager.h"
 
 void MissionSuccessColliderComponent::read(engine::FieldReader& reader) { reader.field("animator", animator); }
 
@@ -23,6 +23,6 @@ void MissionSuccessColliderComponent::OnPlayerTouch(engine::Entity* other) {
     if (auto* goalAnimator = animated ? animated->getComponent<engine::Animator>() : nullptr) {
         goalAnimator->setTrigger(ConstantsManager::ActivateAnimator);
     }
-    StageSound::Play3DSfx(EnumSound::SfxSave, &entity());
+    SoundManager::Play3DSfx(EnumSound::SfxSave, &entity());
     GameOverManager::MissionSuccess();
 }

@@ -10,7 +10,7 @@
 #include "game/app/constants_manager.h"
 #include "game/stage/enum_powerup.h"
 #include "game/stage/powerup_manager.h"
-#include "game/app/stage_sound.h"
+#include "game/app/sound_manager.h"
 #include "game/app/widget_lookup.h"
 
 void MysteryBoxCollectComponent::read(engine::FieldReader& reader) {
@@ -65,7 +65,7 @@ void MysteryBoxCollectComponent::Open(PowerUpModel powerUpModel) {
     engine::Tweens::scale(container, {1.0f, 1.0f}, RevealTime)
         .setDelay(RevealDelay)
         .setEase(engine::Ease::OutBack)
-        .onStart([] { StageSound::PlaySfx(EnumSound::SfxMysteryCollect); })
+        .onStart([] { SoundManager::PlaySfx(EnumSound::SfxMysteryCollect); })
         .onComplete([this, self] {
             if (!self) return;
             SetShown(powerupContainer, true);
@@ -74,7 +74,7 @@ void MysteryBoxCollectComponent::Open(PowerUpModel powerUpModel) {
 }
 
 void MysteryBoxCollectComponent::OnClickCloseButton() {
-    StageSound::PlaySfx(EnumSound::SfxClick);
+    SoundManager::PlaySfx(EnumSound::SfxClick);
     SetShown(panel, false);
 }
 

@@ -8,7 +8,7 @@
 #include "game/app/button_binding.h"
 #include "game/stage/gold_manager.h"
 #include "game/stage/mystery_box_manager.h"
-#include "game/app/stage_sound.h"
+#include "game/app/sound_manager.h"
 #include "game/app/widget_lookup.h"
 
 void MysteryBoxComponent::read(engine::FieldReader& reader) {
@@ -47,7 +47,7 @@ void MysteryBoxComponent::OnClickOpenButton() {
     }
     GoldManager::AddGold(-OpenCost);
     CheckGold();
-    StageSound::PlaySfx(EnumSound::SfxClick);
+    SoundManager::PlaySfx(EnumSound::SfxClick);
     MysteryBoxManager::Open();
 }
 

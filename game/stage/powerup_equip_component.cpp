@@ -6,7 +6,7 @@
 #include "engine/platform/log.h"
 #include "engine/scene/field_reader.h"
 #include "game/stage/powerup_storage_component.h"
-#include "game/app/stage_sound.h"
+#include "game/app/sound_manager.h"
 
 namespace {
 
@@ -58,7 +58,7 @@ void PowerupEquipComponent::onEnable() {
 
 void PowerupEquipComponent::OnClickPowerupButton(int index) {
     checkSlot(index);
-    StageSound::PlaySfx(EnumSound::SfxClick);
+    SoundManager::PlaySfx(EnumSound::SfxClick);
     PowerupStorageComponent* storage = picker();
     if (!storage) return;
     engine::Ref<PowerupEquipComponent> self(this);

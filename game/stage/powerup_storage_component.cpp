@@ -4,7 +4,7 @@
 
 #include "engine/core/entity.h"
 #include "game/stage/powerup_manager.h"
-#include "game/app/stage_sound.h"
+#include "game/app/sound_manager.h"
 
 namespace {
 
@@ -54,6 +54,6 @@ void PowerupStorageComponent::Equip(EnumPowerup kind) {
 }
 
 void PowerupStorageComponent::Close() {
-    StageSound::PlaySfx(EnumSound::SfxClick);
+    SoundManager::PlaySfx(EnumSound::SfxClick);
     entity().setActive(false);
 }

@@ -7,7 +7,7 @@
 #include "engine/scene/field_reader.h"
 #include "game/app/constants_manager.h"
 #include "game/stage/level_reward_manager.h"
-#include "game/app/stage_sound.h"
+#include "game/app/sound_manager.h"
 
 void PrisonerPickComponent::read(engine::FieldReader& reader) {
     reader.field("animator", animator);
@@ -26,7 +26,7 @@ void PrisonerPickComponent::AddPrisoner() {
     if (_isPicked) return;
     _isPicked = true;
 
-    StageSound::Play3DSfx(EnumSound::SfxPrisonPickUp, &entity());
+    SoundManager::Play3DSfx(EnumSound::SfxPrisonPickUp, &entity());
     engine::Entity* animated = animator.empty() ? &entity() : entity().find(animator);
     if (auto* prisonerAnimator = animated ? animated->getComponent<engine::Animator>() : nullptr) {
         prisonerAnimator->setTrigger(PickAnimator);

@@ -6,7 +6,7 @@
 #include "engine/platform/log.h"
 #include "game/app/game_manager.h"
 #include "game/persistence/player_data_manager.h"
-#include "game/app/stage_sound.h"
+#include "game/app/sound_manager.h"
 
 namespace {
 
@@ -105,5 +105,5 @@ EnumSound WorldStageManager::GetWorldMusic(int world, int stage) {
 }
 
 void WorldStageManager::PlayWorldMusic() {
-    StageSound::PlayBgm(GetWorldMusic(GameManager::GetCurrentWorld(), GameManager::GetCurrentStage()), true);
+    SoundManager::PlayBgm(GetWorldMusic(GameManager::GetCurrentWorld(), GameManager::GetCurrentStage()), true);
 }

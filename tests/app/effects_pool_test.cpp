@@ -124,6 +124,13 @@ TEST_F(EffectsTest, RequestsWithoutALiveEffectsComponentAreDroppedAndReportedOnc
     EXPECT_TRUE(next->Holder(EnumEffects::PickUpItem)->child(0)->activeSelf());
 }
 
+TEST_F(EffectsTest, ShakesBeforeAnyCameraRegisteredAreDroppedAndReportedOnce) {
+    EffectsManager::Shake(EffectsManager::ExplosionShake);
+    EffectsManager::Shake(EffectsManager::ExplosionShake);
+    EXPECT_EQ(warnings.size(), 1u);
+    EXPECT_TRUE(errors.empty());
+}
+
 TEST_F(EffectsTest, EffectWithoutATargetIsReportedAndShowsNothing) {
     EffectsComponent* effects = makePools(1);
     EffectsManager::ShowEffect(EnumEffects::BloodSplat, nullptr);

@@ -36,7 +36,7 @@ TEST_F(PauseMenuTest, StartsHiddenAndThePauseButtonStopsTimeAndShowsTheMenu) {
     press("PauseButton");
     EXPECT_TRUE(menuShown());
     EXPECT_EQ(engine::Time::timeScale(), 0.0f);
-    EXPECT_EQ(sound->effects.size(), 1u) << "one click";
+    EXPECT_EQ(feedback.countOf(FeedbackRecorder::Kind::Sfx), 1) << "one click";
 }
 
 TEST_F(PauseMenuTest, ResumeHidesTheMenuAndGivesTimeBack) {

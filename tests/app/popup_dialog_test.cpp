@@ -45,11 +45,7 @@ protected:
         ASSERT_NE(target, nullptr) << button;
         target->getComponent<engine::UIButton>()->submit();
     }
-    int clicks() const {
-        int n = 0;
-        for (const auto& effect : sound->effects) n += effect.find("SfxClick") != std::string::npos ? 1 : 0;
-        return n;
-    }
+    int clicks() const { return feedback.count("sfx SfxClick"); }
 
     PopUpComponent* popUps = nullptr;
 };

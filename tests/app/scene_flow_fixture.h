@@ -25,37 +25,23 @@
 #include "game/app/game_resource_component.h"
 #include "game/app/loading_component.h"
 #include "game/app/popup_component.h"
-#include "game/app/sound_component.h"
-#include "game/app/sound_manager.h"
 #include "game/app/transition_manager.h"
 #include "game/armory/database_query_manager.h"
 #include "game/persistence/player_data_manager.h"
 #include "game/persistence/save_load_data_manager.h"
 #include "game/player/player_manager.h"
 #include "game/stage/level_reward_manager.h"
+#include "support/feedback_recorder.h"
 #include "support/log_capture.h"
 #include "support/new_save.h"
 #include "support/player_doubles.h"
 #include "support/temp_game_dir.h"
 #include "support/world_setup.h"
 
-// A sound player that counts what it is asked to do.
-class CountingSoundPlayer : public engine::Component, public ISoundComponent {
-public:
-    int bgmStops = 0;
-    std::vector<std::string> effects;
-    void PlaySfx(const AudioClipRef& clip) override { effects.push_back(clip.name); }
-    void PlayBgm(const AudioClipRef&, bool) override {}
-    void Play3DSfx(const AudioClipRef&, engine::Entity*) override {}
-    void SetBgmMute(bool) override {}
-    void SetSfxMute(bool) override {}
-    void StopBgm() override { ++bgmStops; }
-};
-
 // Scene changes between small stand-in scenes: an assets folder that is the packaged one
 // (templates, art, registry) except for its scenes, which each test writes. Every stand-in
 // scene carries the loading overlay and the dialogs, and an entity "<scene> Marker". A fresh
-// save and preferences in a temporary folder, a counting sound player, captured log lines.
+// save and preferences in a temporary folder, recorded feedback, captured log lines.
 class SceneFlowTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -81,10 +67,6 @@ protected:
         }
         runtime = std::make_unique<engine::Runtime>();
         runtime->createEntity("Game Resources")->addComponent<GameResourceComponent>()->entity().setPersistent(true);
-        engine::Entity* soundEntity = runtime->createEntity("Counting Sound Player");
-        soundEntity->setPersistent(true);
-        sound = soundEntity->addComponent<CountingSoundPlayer>();
-        SoundManager::SetSoundComponent(engine::Ref<ISoundComponent>(sound));
     }
 
     void TearDown() override {
@@ -148,7 +130,7 @@ protected:
     std::optional<TempGameDir> gameDir;
     std::filesystem::path assets;
     std::unique_ptr<engine::Runtime> runtime;
-    CountingSoundPlayer* sound = nullptr;
+    FeedbackRecorder feedback;
     std::vector<std::string> errors;
     std::vector<std::string> warnings;
 };

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "engine/scene/scene_manager.h"
+#include "game/app/effects_manager.h"
+#include "game/app/game_manager.h"
 #include "game/app/play_sound_component.h"
+#include "game/stage/world_stage_manager.h"
 #include "sound_test_fixture.h"
+#include "support/feedback_recorder.h"
 
 namespace {
 
@@ -130,19 +134,48 @@ TEST_F(SoundTest, MusicPlaysOnAcrossSceneLoadsAndTheNextScenesPlayerRemovesItsel
 }
 
 TEST_F(SoundTest, StageScreensSoundThroughThePlayerUntilItIsGone) {
-    EXPECT_EQ(StageSound::GetSink(), nullptr);
     SoundComponent* sound = makeSoundPlayer();
-    ASSERT_NE(StageSound::GetSink(), nullptr);
-    StageSound::PlaySfx(EnumSound::SfxGainCoin);
-    StageSound::PlayBgm(EnumSound::BgmWin, false);
-    EXPECT_EQ(voicesOf("SfxGainCoin.wav").size(), 1u);
-    ASSERT_EQ(voicesOf("BgmWin.wav").size(), 1u);
-    EXPECT_FALSE(voicesOf("BgmWin.wav")[0].loop);
+    GameManager::SetCurrentWorld(1);
+    GameManager::SetCurrentStage(2);
+    WorldStageManager::PlayWorldMusic();
+    ASSERT_EQ(voicesOf("BgmWorld1.wav").size(), 1u);
+    EXPECT_TRUE(voicesOf("BgmWorld1.wav")[0].loop);
 
     runtime->destroy(&sound->entity());
     advance(0.1);
-    EXPECT_EQ(StageSound::GetSink(), nullptr);
-    EXPECT_NO_THROW(StageSound::PlaySfx(EnumSound::SfxGainCoin));
+    voices.clear();
+    EXPECT_NO_THROW(WorldStageManager::PlayWorldMusic());
+    EXPECT_TRUE(voices.empty());
+    EXPECT_TRUE(AnyLineContains(warnings, "BgmWorld1")) << "the dropped request is named";
+}
+
+// A plugged-in sink (the tests' recorder) takes every sound, music, effect and shake request in
+// order, and the player hears none of them; the mute switches still reach the player.
+TEST_F(SoundTest, APluggedInSinkTakesEveryRequestInsteadOfThePlayer) {
+    SoundComponent* sound = makeSoundPlayer();
+    engine::Entity* target = runtime->createEntity("Target");
+    target->setPosition({2, 1});
+    {
+        FeedbackRecorder recorder;
+        SoundManager::PlaySfx(EnumSound::SfxClick);
+        SoundManager::Play3DSfx(EnumSound::SfxSpring, target);
+        SoundManager::PlayBgm(EnumSound::BgmBoss, true);
+        SoundManager::StopBgm();
+        EffectsManager::ShowEffect(EnumEffects::Explosion, target);
+        EffectsManager::Shake(EffectsManager::ExplosionShake);
+        SoundManager::ToggleBgmMute();
+
+        EXPECT_EQ(recorder.texts(), (std::vector<std::string>{"sfx SfxClick", "sfx SfxSpring at Target", "music BgmBoss looped",
+                                                              "music stopped", "effect Explosion at Target", "shake 0.30"}));
+        EXPECT_EQ(recorder.events[1].at, target->position());
+        EXPECT_TRUE(voices.empty());
+        EXPECT_TRUE(sound->BgmSource()->mute);
+    }
+    EXPECT_EQ(FeedbackSink::Get(), nullptr) << "the recorder unplugs itself";
+    SoundManager::PlaySfx(EnumSound::SfxClick);
+    EXPECT_EQ(voicesOf("SfxClick.wav").size(), 1u);
+    EXPECT_TRUE(errors.empty());
+    EXPECT_TRUE(warnings.empty());
 }
 
 TEST_F(SoundTest, RequestsWithoutALiveSoundPlayerAreDroppedAndReportedOnce) {

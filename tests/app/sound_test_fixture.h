@@ -20,7 +20,6 @@
 #include "game/app/game_resource_component.h"
 #include "game/app/sound_component.h"
 #include "game/app/sound_manager.h"
-#include "game/app/stage_sound.h"
 #include "support/log_capture.h"
 #include "support/temp_game_dir.h"
 #include "support/world_setup.h"

@@ -12,7 +12,7 @@ TEST_F(TransitionTest, TheOverlayCoversTheLoadAndGoesOnceTheSceneIsIn) {
     ASSERT_TRUE(TransitionManager::LoadMenu());
     EXPECT_TRUE(TransitionManager::IsLoading());
     EXPECT_EQ(TransitionManager::LoadingSceneName(), ConstantsManager::MenuScene);
-    EXPECT_EQ(sound->bgmStops, 1);
+    EXPECT_EQ(feedback.count("music stopped"), 1);
     EXPECT_EQ(shownOverlays(), std::vector<std::string>{"LoadingScreen"});
     EXPECT_TRUE(overlayBackdropShown());
 
@@ -47,7 +47,7 @@ TEST_F(TransitionTest, ARequestWhileOneIsLoadingIsIgnoredAndLogged) {
     EXPECT_TRUE(PlayerManager::IsRegistered(ConstantsManager::LocalPlayerId));
     EXPECT_EQ(GameManager::GetEnumGameState(), EnumGameState::GameOver);
     EXPECT_EQ(LevelRewardManager::GetEnemyCount(), 1);
-    EXPECT_EQ(sound->bgmStops, 1);
+    EXPECT_EQ(feedback.count("music stopped"), 1);
 
     finishTransition();
     EXPECT_EQ(currentScene(), ConstantsManager::TitleScene);

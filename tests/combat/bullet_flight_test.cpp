@@ -29,7 +29,7 @@ protected:
 TEST_P(StraightBulletTest, FliesTheWayTheCharacterFacesWithItsSound) {
     for (bool facingLeft : {false, true}) {
         SCOPED_TRACE(facingLeft ? "facing left" : "facing right");
-        feedback.events.clear();
+        feedback.clear();
         TestSoldier* character = armed(facingLeft);
         character->FireDown();
         frames(1);
@@ -44,8 +44,8 @@ TEST_P(StraightBulletTest, FliesTheWayTheCharacterFacesWithItsSound) {
         EXPECT_NEAR(velocity.x, 12.0f * side, 1e-3);
         EXPECT_NEAR(velocity.y, 0.0f, 1e-3);
         const int expectedSounds = GetParam().fireSound < 0 ? 0 : 1;
-        EXPECT_EQ(feedback.count("sound"), expectedSounds);
-        if (expectedSounds) EXPECT_EQ(feedback.events.front().value, GetParam().fireSound);
+        EXPECT_EQ(feedback.sounds(), expectedSounds);
+        if (expectedSounds) EXPECT_EQ(static_cast<int>(feedback.events.front().sound), GetParam().fireSound);
         frames(10);
         EXPECT_GT(std::abs(bullet->position().x), 2.0f) << "the bullet does not follow the weapon";
         runtime->destroyImmediate(&character->entity());
@@ -141,7 +141,7 @@ TEST_F(WeaponTest, ALeftFacingShotgunBlastHitsOnlyToTheLeftForATenthOfASecond) {
 
     seconds(0.2);
     EXPECT_FALSE(blast->activeSelf());
-    EXPECT_EQ(feedback.count("effect"), 0);
+    EXPECT_EQ(feedback.effects(), 0);
 }
 
 TEST_F(WeaponTest, AShotgunBlastTurnsWithTheCharacterBetweenShots) {
@@ -202,7 +202,7 @@ TEST_F(WeaponTest, AShellAtTheEndOfItsLifetimeExplodesInMidAir) {
     EXPECT_EQ(feedback.effects(EnumEffects::Explosion), 0);
     for (int frame = 0; frame < 10 && feedback.effects(EnumEffects::Explosion) == 0; ++frame) frames(1);
     ASSERT_EQ(feedback.effects(EnumEffects::Explosion), 1);
-    const RecordingCombatFeedback::Event* explosion = feedback.lastEffect();
+    const FeedbackRecorder::Event* explosion = feedback.lastEffect();
     EXPECT_NEAR(explosion->at.x, 0.7f + 6.0f * 0.5f, 0.2f);
     EXPECT_LT(explosion->at.y, 9.0f) << "the shell falls on its way";
     EXPECT_EQ(feedback.shakes(), 1);

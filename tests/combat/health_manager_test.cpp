@@ -80,7 +80,7 @@ TEST_F(HealthManagerTest, HitsWithinTheImmortalityWindowCostOnePoint) {
     EXPECT_EQ(HealthManager::GetHealth(), 1);
     EXPECT_EQ(text->text, "1/3");
     EXPECT_EQ(player->immortalStarts, 2);
-    EXPECT_EQ(feedback.events, (std::vector<std::string>{"blood at Soldier", "shake 0.30", "blood at Soldier", "shake 0.30"}));
+    EXPECT_EQ(feedback.texts(), (std::vector<std::string>{"effect BloodSplat at Soldier", "shake 0.30", "effect BloodSplat at Soldier", "shake 0.30"}));
 }
 
 TEST_F(HealthManagerTest, HitsOnAPlayerThatIsNotThereCostNothing) {
@@ -100,7 +100,7 @@ TEST_F(HealthManagerTest, HitsOnAPlayerThatIsNotThereCostNothing) {
         PlayerManager::ClearPlayerComponents();
         PlayerManager::SetIsImmortal(false);
         addHealthBar();
-        feedback.events.clear();
+        feedback.clear();
         FakePlayerComponent* player = addPlayer();
         std::string id = ConstantsManager::LocalPlayerId;
         switch (c.situation) {
@@ -133,7 +133,7 @@ TEST_F(HealthManagerTest, LastPointCostsALifeAtOnceAndTheRespawnHasNoImmortality
     advance(2.1);
     hit();
     advance(2.1);
-    feedback.events.clear();
+    feedback.clear();
     hit();
 
     EXPECT_EQ(LivesManager::GetLife(), 2);
@@ -141,7 +141,7 @@ TEST_F(HealthManagerTest, LastPointCostsALifeAtOnceAndTheRespawnHasNoImmortality
     EXPECT_EQ(text->text, "3/3");
     EXPECT_EQ(player->immortalStarts, 2);
     EXPECT_FALSE(PlayerManager::GetIsImmortal());
-    EXPECT_EQ(feedback.events, (std::vector<std::string>{"blood at Soldier", "shake 0.30", "sfx SfxBloodSplat"}));
+    EXPECT_EQ(feedback.texts(), (std::vector<std::string>{"effect BloodSplat at Soldier", "shake 0.30", "sfx SfxBloodSplat"}));
     EXPECT_FALSE(player->entity().activeSelf());
 
     advance(0.6);

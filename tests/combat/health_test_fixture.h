@@ -17,7 +17,6 @@
 #include "game/app/game_manager.h"
 #include "game/armory/database_query_manager.h"
 #include "game/combat/health_components.h"
-#include "game/combat/health_feedback.h"
 #include "game/combat/health_manager.h"
 #include "game/combat/lives_manager.h"
 #include "game/stage/game_over_manager.h"
@@ -29,39 +28,12 @@
 #include "game/player/player_manager.h"
 #include "game/stage/powerup_manager.h"
 #include "game/stage/stage_loader.h"
-#include "game/app/stage_sound.h"
+#include "support/feedback_recorder.h"
 #include "support/log_capture.h"
 #include "support/new_save.h"
 #include "support/player_doubles.h"
 #include "support/temp_game_dir.h"
 #include "support/world_setup.h"
-
-// What hits, lost lives and checkpoints sent out, in order: "sfx SfxSave at Checkpoint",
-// "blood at Soldier", "shake 0.30", "music BgmWorld1 looped".
-class RecordingHealthFeedback : public IHealthFeedbackSink, public IStageSoundSink {
-public:
-    void PlaySfx(EnumSound sound) override { events.push_back("sfx " + std::string(EnumSoundName(sound))); }
-    void Play3DSfx(EnumSound sound, engine::Entity* target) override {
-        events.push_back("sfx " + std::string(EnumSoundName(sound)) + " at " + (target ? target->name() : "?"));
-    }
-    void ShowBloodSplat(engine::Entity* target) override {
-        events.push_back("blood at " + (target ? target->name() : std::string("?")));
-    }
-    void Shake(float duration) override {
-        char text[32];
-        std::snprintf(text, sizeof text, "shake %.2f", duration);
-        events.push_back(text);
-    }
-    void PlayBgm(EnumSound sound, bool isLoop) override {
-        events.push_back("music " + std::string(EnumSoundName(sound)) + (isLoop ? " looped" : " once"));
-    }
-    int count(const std::string& event) const {
-        int n = 0;
-        for (const auto& e : events) n += e == event;
-        return n;
-    }
-    std::vector<std::string> events;
-};
 
 // The character as the player registry sees it: hidden by deactivation, immortal for 2
 // seconds after a hit (blinking left out), and a journal of what it was told.
@@ -114,15 +86,11 @@ protected:
         PlayerManager::ClearPlayerComponents();
         PlayerManager::SetIsImmortal(false);
         ResetGameForTests();
-        HealthFeedback::SetSink(&feedback);
-        StageSound::SetSink(&feedback);
         runtime = std::make_unique<engine::Runtime>();
     }
 
     void TearDown() override {
         runtime.reset();
-        HealthFeedback::SetSink(nullptr);
-        StageSound::SetSink(nullptr);
         ResetGameForTests();
         PlayerManager::ClearPlayerComponents();
         PowerupManager::ResetForTests();
@@ -188,6 +156,6 @@ protected:
 
     std::optional<TempGameDir> gameDir;
     LoggedLines log;
-    RecordingHealthFeedback feedback;
+    FeedbackRecorder feedback;
     std::unique_ptr<engine::Runtime> runtime;
 };

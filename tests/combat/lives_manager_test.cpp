@@ -121,7 +121,7 @@ TEST_F(LivesManagerTest, LosingTheLastLifeFailsTheMissionOnceAndARevivalStartsAg
     addRespawnPoint({{0, 0}, {6, 1}});
     advance(0.6);
     RespawnPointManager::SetRespawnPointIndex(1);
-    feedback.events.clear();
+    feedback.clear();
 
     LivesManager::DeductLife(ConstantsManager::LocalPlayerId);
     EXPECT_EQ(LivesManager::GetLife(), 0);
@@ -135,7 +135,7 @@ TEST_F(LivesManagerTest, LosingTheLastLifeFailsTheMissionOnceAndARevivalStartsAg
     HealthManager::DeductHealth(ConstantsManager::LocalPlayerId);
     EXPECT_EQ(LivesManager::GetLife(), 0);
     EXPECT_EQ(failures, 1);
-    EXPECT_EQ(feedback.events, (std::vector<std::string>{"sfx SfxBloodSplat", "music BgmLose once"}));
+    EXPECT_EQ(feedback.texts(), (std::vector<std::string>{"sfx SfxBloodSplat", "music BgmLose once"}));
 
     HealthManager::AddHealth();
     GameManager::SetEnumGameState(EnumGameState::Playing);
@@ -143,7 +143,7 @@ TEST_F(LivesManagerTest, LosingTheLastLifeFailsTheMissionOnceAndARevivalStartsAg
     EXPECT_EQ(LivesManager::GetLife(), 1);
     EXPECT_EQ(livesText->text, "1");
     EXPECT_EQ(HealthManager::GetHealth(), 3);
-    EXPECT_EQ(feedback.events.back(), "music BgmWorld1 looped");
+    EXPECT_EQ(feedback.texts().back(), "music BgmWorld1 looped");
     advance(0.55);
     EXPECT_TRUE(player->entity().activeSelf());
     EXPECT_FLOAT_EQ(player->entity().position().x, 6.0f);  // the last checkpoint is kept

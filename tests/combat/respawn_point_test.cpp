@@ -108,7 +108,7 @@ TEST_F(RespawnPointTest, EachCheckpointFiresOnceAndTheLatestReachedIsTheRespawnP
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.touches));
         PlayerManager::ClearPlayerComponents();
-        feedback.events.clear();
+        feedback.clear();
         FakePlayerComponent* player = addPlayer();
         RespawnPointComponent* point = addRespawnPoint({{0, 0}, {5, 0}, {12, 1}});
         RespawnSavePointComponent* first = addCheckpoint(1, {5, 0});
@@ -144,7 +144,7 @@ TEST_F(RespawnPointTest, CheckpointsIgnoreOthersAndCheckpointsWithoutAPosition) 
     engine::Entity* enemy = runtime->createEntity("Enemy");
     enemy->setTag(ConstantsManager::EnemyTag);
     advance(0.6);
-    feedback.events.clear();
+    feedback.clear();
 
     touch(checkpoint, enemy);
     touch(orphan, &player->entity());

@@ -67,7 +67,7 @@ TEST_P(ShippedWeaponTest, MountsWithRestingBulletsThatDamageAsItsKindAndFires) {
 
     character->FireDown();
     seconds(1.0);
-    EXPECT_GT(feedback.count("sound"), 0) << "shots left";
+    EXPECT_GT(feedback.sounds(), 0) << "shots left";
     EXPECT_TRUE(errors.empty()) << errors.front();
 }
 

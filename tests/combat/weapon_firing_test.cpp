@@ -8,17 +8,6 @@
 
 namespace {
 
-// Game times at which a bullet left, read from the fire sounds.
-class ShotClock : public ICombatFeedbackSink {
-public:
-    void Play3DSfx(EnumSound sound, engine::Entity*) override {
-        if (sound == EnumSound::SfxDefaultFire) times.push_back(engine::Time::time());
-    }
-    void ShowEffect(EnumEffects, engine::Entity*) override {}
-    void Shake(float) override {}
-    std::vector<double> times;
-};
-
 constexpr double kFrame = 1.0 / 60.0;
 
 }  // namespace
@@ -178,8 +167,6 @@ struct FireRateCase {
 class WeaponFireRateTest : public WeaponTest, public ::testing::WithParamInterface<FireRateCase> {};
 
 TEST_P(WeaponFireRateTest, HeldFireShootsOncePerRateRoundedUpToAFrame) {
-    ShotClock clock;
-    CombatFeedback::SetSink(&clock);
     useWeaponTemplates();
     TestSoldier* character = soldier();
     WeaponManager::SetWeapon(GetParam().kind, character->id);
@@ -188,22 +175,21 @@ TEST_P(WeaponFireRateTest, HeldFireShootsOncePerRateRoundedUpToAFrame) {
     character->FireDown();
     seconds(3.0);
 
-    ASSERT_GE(clock.times.size(), 3u);
-    EXPECT_NEAR(clock.times.front(), kFrame, 1e-9) << "the first shot goes at once";
-    for (std::size_t i = 1; i < clock.times.size(); ++i) {
-        const double gap = clock.times[i] - clock.times[i - 1];
+    // Game times at which a bullet left, read from the fire sounds.
+    const std::vector<double> shots = feedback.timesOf(EnumSound::SfxDefaultFire);
+    ASSERT_GE(shots.size(), 3u);
+    EXPECT_NEAR(shots.front(), kFrame, 1e-9) << "the first shot goes at once";
+    for (std::size_t i = 1; i < shots.size(); ++i) {
+        const double gap = shots[i] - shots[i - 1];
         EXPECT_GT(gap, GetParam().rate - 1e-9);
         EXPECT_LE(gap, GetParam().rate + kFrame + 1e-9);
     }
     const auto expected = static_cast<std::size_t>(3.0 / GetParam().rate);
-    EXPECT_GE(clock.times.size(), expected * 9 / 10);
-    EXPECT_LE(clock.times.size(), expected + 1);
-    CombatFeedback::SetSink(&feedback);
+    EXPECT_GE(shots.size(), expected * 9 / 10);
+    EXPECT_LE(shots.size(), expected + 1);
 }
 
 TEST_P(WeaponFireRateTest, TappingFasterThanTheRateDoesNotFireFaster) {
-    ShotClock clock;
-    CombatFeedback::SetSink(&clock);
     useWeaponTemplates();
     TestSoldier* character = soldier();
     WeaponManager::SetWeapon(GetParam().kind, character->id);
@@ -215,11 +201,11 @@ TEST_P(WeaponFireRateTest, TappingFasterThanTheRateDoesNotFireFaster) {
         character->FireUp();
         frames(3);
     }
-    ASSERT_GE(clock.times.size(), 2u);
-    for (std::size_t i = 1; i < clock.times.size(); ++i) {
-        EXPECT_GT(clock.times[i] - clock.times[i - 1], GetParam().rate - 1e-9);
+    const std::vector<double> shots = feedback.timesOf(EnumSound::SfxDefaultFire);
+    ASSERT_GE(shots.size(), 2u);
+    for (std::size_t i = 1; i < shots.size(); ++i) {
+        EXPECT_GT(shots[i] - shots[i - 1], GetParam().rate - 1e-9);
     }
-    CombatFeedback::SetSink(&feedback);
 }
 
 INSTANTIATE_TEST_SUITE_P(Weapons, WeaponFireRateTest,

@@ -19,7 +19,6 @@
 #include "game/armory/database_manager.h"
 #include "game/armory/database_query_manager.h"
 #include "game/combat/base_weapon.h"
-#include "game/combat/combat_feedback.h"
 #include "game/combat/grenade_manager.h"
 #include "game/combat/grenade_thrower_component.h"
 #include "game/combat/weapon_components.h"
@@ -29,46 +28,12 @@
 #include "game/persistence/save_load_data_manager.h"
 #include "game/player/i_player_component.h"
 #include "game/player/player_manager.h"
+#include "support/feedback_recorder.h"
 #include "support/log_capture.h"
 #include "support/new_save.h"
 #include "support/player_doubles.h"
 #include "support/temp_game_dir.h"
 #include "support/world_setup.h"
-
-// Everything shots, blasts and grenades sent out, in order.
-class RecordingCombatFeedback : public ICombatFeedbackSink {
-public:
-    struct Event {
-        std::string what;  // "sound", "effect" or "shake"
-        int value = 0;     // the sound or effect number
-        float duration = 0.0f;
-        engine::Vec2 at;
-    };
-    void Play3DSfx(EnumSound sound, engine::Entity* target) override {
-        events.push_back({"sound", static_cast<int>(sound), 0.0f, target ? target->position() : engine::Vec2{}});
-    }
-    void ShowEffect(EnumEffects effect, engine::Entity* target) override {
-        events.push_back({"effect", static_cast<int>(effect), 0.0f, target ? target->position() : engine::Vec2{}});
-    }
-    void Shake(float duration) override { events.push_back({"shake", 0, duration, {}}); }
-
-    int count(const std::string& what, int value = -1) const {
-        int n = 0;
-        for (const auto& e : events) n += e.what == what && (value < 0 || e.value == value) ? 1 : 0;
-        return n;
-    }
-    int sounds(EnumSound sound) const { return count("sound", static_cast<int>(sound)); }
-    int effects(EnumEffects effect) const { return count("effect", static_cast<int>(effect)); }
-    int shakes() const { return count("shake"); }
-    const Event* lastEffect() const {
-        for (auto it = events.rbegin(); it != events.rend(); ++it) {
-            if (it->what == "effect") return &*it;
-        }
-        return nullptr;
-    }
-
-    std::vector<Event> events;
-};
 
 // A display that keeps every call it gets.
 class RecordingAmmoDisplay : public engine::Component, public IWeaponAmmoComponent, public IGrenadeAmmoComponent {
@@ -136,7 +101,6 @@ protected:
         ResetGameForTests();
         PlayerManager::ClearPlayerComponents();
         PlayerManager::SetIsImmortal(false);
-        CombatFeedback::SetSink(&feedback);
         DatabaseQueryManager::SetForTests(balance());
         StartWithNewPlayerData();
         ArmoryDatabaseManager::UpdatedArmoryWeaponList();
@@ -147,7 +111,6 @@ protected:
 
     void TearDown() override {
         runtime.reset();
-        CombatFeedback::SetSink(nullptr);
         ResetGameForTests();
         PlayerManager::ClearPlayerComponents();
         PlayerDataManager::ResetForTests();
@@ -338,6 +301,6 @@ protected:
 
     std::optional<TempGameDir> gameDir;
     std::vector<std::string> errors;
-    RecordingCombatFeedback feedback;
+    FeedbackRecorder feedback;
     std::unique_ptr<engine::Runtime> runtime;
 };

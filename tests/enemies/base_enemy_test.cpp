@@ -111,13 +111,13 @@ TEST_F(BaseEnemyTest, HitsAroundTheKillThreshold) {
     for (const auto& c : cases) {
         SCOPED_TRACE("hp " + std::to_string(c.hp) + ", " + std::to_string(c.hits.size()) + " hits");
         LevelRewardManager::ResetRewards();
-        feedback.events.clear();
+        feedback.clear();
         CountingEnemy* enemy = spawnEnemy({0, 0}, c.hp);
         for (float hit : c.hits) enemy->Damage(hit);
         EXPECT_NEAR(enemy->GetEnemyHp(), c.healthLeft, 1e-4);
         EXPECT_EQ(enemy->entity().activeSelf(), !c.dead);
-        EXPECT_EQ(feedback.count("effect BloodSplat Grunt"), static_cast<int>(c.hits.size())) << "one splat per hit";
-        EXPECT_EQ(feedback.count("sfx SfxBloodSplat Grunt"), c.dead ? 1 : 0);
+        EXPECT_EQ(feedback.count("effect BloodSplat at Grunt"), static_cast<int>(c.hits.size())) << "one splat per hit";
+        EXPECT_EQ(feedback.count("sfx SfxBloodSplat at Grunt"), c.dead ? 1 : 0);
         EXPECT_EQ(LevelRewardManager::GetEnemyCount(), c.dead ? 1 : 0);
         EXPECT_EQ(enemy->deathChecks, static_cast<int>(c.hits.size())) << "the kind's own death check runs";
         runtime->destroyImmediate(&enemy->entity());
@@ -131,7 +131,7 @@ TEST_F(BaseEnemyTest, DiesOncePerLifeAndAgainAfterReset) {
     enemy->Damage(2.0f);
     enemy->CheckEnemyHp();
     EXPECT_EQ(LevelRewardManager::GetEnemyCount(), 1);
-    EXPECT_EQ(feedback.count("sfx SfxBloodSplat Grunt"), 1);
+    EXPECT_EQ(feedback.count("sfx SfxBloodSplat at Grunt"), 1);
 
     enemy->Reset();
     EXPECT_FLOAT_EQ(enemy->GetEnemyHp(), 2.0f);
@@ -156,7 +156,7 @@ TEST_F(BaseEnemyTest, SimultaneousLethalContactsCountOneKill) {
     runtime->runFrames(2);
     EXPECT_FALSE(enemy->entity().activeSelf());
     EXPECT_EQ(LevelRewardManager::GetEnemyCount(), 1);
-    EXPECT_EQ(feedback.count("sfx SfxBloodSplat Grunt"), 1);
+    EXPECT_EQ(feedback.count("sfx SfxBloodSplat at Grunt"), 1);
 }
 
 TEST_F(BaseEnemyTest, AKillerZoneKillsWithoutASplatAndCountsAKill) {
@@ -172,8 +172,8 @@ TEST_F(BaseEnemyTest, AKillerZoneKillsWithoutASplatAndCountsAKill) {
     EXPECT_FALSE(enemy->entity().activeSelf());
     EXPECT_LE(enemy->GetEnemyHp(), 0.0f);
     EXPECT_EQ(LevelRewardManager::GetEnemyCount(), 1);
-    EXPECT_EQ(feedback.count("effect BloodSplat Grunt"), 0);
-    EXPECT_EQ(feedback.count("sfx SfxBloodSplat Grunt"), 1);
+    EXPECT_EQ(feedback.count("effect BloodSplat at Grunt"), 0);
+    EXPECT_EQ(feedback.count("sfx SfxBloodSplat at Grunt"), 1);
 }
 
 TEST_F(BaseEnemyTest, PlayerBulletsHurtByTheirDamagerAndOthersNot) {

@@ -10,7 +10,7 @@ namespace {
 class ChargerKindsTest : public EnemyKindsTest {
 protected:
     static bool killerOn(const ChargingEnemy& enemy) { return enemy.playerKiller->enabled(); }
-    int explosions() const { return feedback.count("effect Explosion Bomber"); }
+    int explosions() const { return feedback.count("effect Explosion at Bomber"); }
 };
 
 // The player straight above: the charger faces right but runs toward negative x, and its
@@ -55,8 +55,9 @@ TEST_F(ChargerKindsTest, BomberShotDownExplodesOnceAndHurtsThePlayerInside) {
     EXPECT_FALSE(bomber->entity().activeSelf());
     EXPECT_EQ(HealthManager::GetHealth(), 2);
     EXPECT_EQ(explosions(), 1);
-    EXPECT_EQ(feedback.count("sfx SfxBloodSplat Bomber"), 1);
-    EXPECT_EQ(feedback.count("shake 0.3"), 1);
+    EXPECT_EQ(feedback.count("sfx SfxBloodSplat at Bomber"), 1);
+    EXPECT_EQ(feedback.count("effect BloodSplat at Soldier"), 1);
+    EXPECT_EQ(feedback.count("shake 0.30"), 2) << "the blast's shake and the hit's";
     EXPECT_EQ(LevelRewardManager::GetEnemyCount(), 1);
 }
 

@@ -9,7 +9,6 @@
 #include "engine/animation/animator.h"
 #include "engine/animation/animator_controller.h"
 #include "engine/physics/rigid_body.h"
-#include "game/combat/health_feedback.h"
 #include "game/combat/health_manager.h"
 #include "game/combat/weapon_components.h"
 #include "game/enemies/base_enemy.h"
@@ -25,14 +24,6 @@ private:
         co_await engine::WaitSeconds{PlayerManager::ImmortalTime};
         PlayerManager::SetIsImmortal(false);
     }
-};
-
-class SilentHealthFeedback : public IHealthFeedbackSink {
-public:
-    void PlaySfx(EnumSound) override {}
-    void Play3DSfx(EnumSound, engine::Entity*) override {}
-    void ShowBloodSplat(engine::Entity*) override {}
-    void Shake(float) override {}
 };
 
 // Counts the animation triggers an enemy sets, with the frame each was set in. The watched
@@ -66,7 +57,6 @@ protected:
         HealthManager::Reset();
         HealthManager::ResetHealth();
         PlayerManager::SetIsImmortal(false);
-        HealthFeedback::SetSink(&healthFeedback);
         build({{"name", "Ground"},
                {"layer", "Ground"},
                {"position", {0, -0.5}},
@@ -78,7 +68,6 @@ protected:
 
     void TearDown() override {
         EnemyTest::TearDown();
-        HealthFeedback::SetSink(nullptr);
         HealthManager::Reset();
         PlayerManager::SetIsImmortal(false);
     }
@@ -118,6 +107,5 @@ protected:
     static float velocityX(const BaseEnemy& enemy) { return enemy.rigidbody2D->velocity().x; }
     static float run(const BaseEnemy& enemy) { return enemy.animator->getFloat("Run"); }
 
-    SilentHealthFeedback healthFeedback;
     TriggerLog* log = nullptr;
 };

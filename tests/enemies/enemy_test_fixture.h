@@ -3,7 +3,6 @@
 
 #include <memory>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,40 +15,14 @@
 #include "game/armory/armory_database_manager.h"
 #include "game/combat/health_components.h"
 #include "game/enemies/enemy_components.h"
-#include "game/enemies/enemy_feedback.h"
 #include "game/player/player_manager.h"
 #include "game/stage/level_reward_manager.h"
 #include "game/stage/powerup_manager.h"
 #include "persistence/player_data_test_support.h"
+#include "support/feedback_recorder.h"
 #include "support/log_capture.h"
 #include "support/player_doubles.h"
 #include "support/world_setup.h"
-
-// Every sound, effect and shake the enemy side asked for, in order, as text
-// ("sfx SfxBloodSplat Dummy", "effect BloodSplat Dummy", "shake 0.3").
-class RecordingEnemyFeedback : public IEnemyFeedbackSink {
-public:
-    void Play3DSfx(EnumSound sound, engine::Entity* target) override {
-        events.push_back("sfx " + std::string(EnumSoundName(sound)) + " " + name(target));
-    }
-    void ShowEffect(EnumEffects effect, engine::Entity* target) override {
-        events.push_back("effect " + std::string(EnumEffectsName(effect)) + " " + name(target));
-    }
-    void Shake(float duration) override {
-        std::ostringstream text;
-        text << "shake " << duration;
-        events.push_back(text.str());
-    }
-    int count(const std::string& event) const {
-        int n = 0;
-        for (const auto& e : events) n += e == event;
-        return n;
-    }
-    std::vector<std::string> events;
-
-private:
-    static std::string name(engine::Entity* target) { return target ? target->name() : "-"; }
-};
 
 // A fresh save, the sample balance rows, the game's physics layers, the built assets, the
 // enemy components known to scene data, recorded feedback and a runtime.
@@ -70,14 +43,12 @@ protected:
         ArmoryDatabaseManager::UpdatedArmoryGrenadeList();
         ResetGameForTests();
         PlayerManager::ClearPlayerComponents();
-        EnemyFeedback::SetSink(&feedback);
         runtime = std::make_unique<engine::Runtime>();
     }
 
     void TearDown() override {
         runtime.reset();
         PlayerManager::ClearPlayerComponents();
-        EnemyFeedback::SetSink(nullptr);
         ResetGameForTests();
         DatabaseQueryManager::SetForTests({});
         StopCapturingLog();
@@ -123,7 +94,7 @@ protected:
 
     // Declared before the runtime: components report to them until the runtime is gone.
     PlayerDataSandbox sandbox;
-    RecordingEnemyFeedback feedback;
+    FeedbackRecorder feedback;
     std::vector<std::string> errors;
     std::vector<std::string> warnings;
     std::unique_ptr<engine::Runtime> runtime;

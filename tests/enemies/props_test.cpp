@@ -44,13 +44,13 @@ TEST_F(PropsTest, ABarricadeBreaksOnceAndLetsLaterShotsThrough) {
     EXPECT_TRUE(prop->IsDestroyed());
     EXPECT_FALSE(collider->enabled()) << "later projectiles pass through";
     EXPECT_EQ(animator->currentStateName(), "Breaking");
-    EXPECT_EQ(feedback.count("sfx SfxCageDestroy Barricade"), 1) << "two shots in one step break it once";
+    EXPECT_EQ(feedback.count("sfx SfxCageDestroy at Barricade"), 1) << "two shots in one step break it once";
 
     runtime->destroyImmediate(first);
     runtime->destroyImmediate(second);
     shoot({0, 0.6f});
     seconds(1.0);
-    EXPECT_EQ(feedback.count("sfx SfxCageDestroy Barricade"), 1);
+    EXPECT_EQ(feedback.count("sfx SfxCageDestroy at Barricade"), 1);
     EXPECT_EQ(animator->currentStateName(), "Broken");
     EXPECT_TRUE(errors.empty()) << (errors.empty() ? "" : errors.front());
 }
@@ -79,7 +79,7 @@ TEST_F(PropsTest, MissileBombFireAndExplosionByLife) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("life " + std::to_string(c.life));
-        feedback.events.clear();
+        feedback.clear();
         engine::Entity* bomb = place("Props/MissileBomb", "Bomb");
         auto* missile = bomb->getComponent<MissileBombComponent>();
         missile->life = c.life;
@@ -91,10 +91,10 @@ TEST_F(PropsTest, MissileBombFireAndExplosionByLife) {
             EXPECT_EQ(fire->activeSelf(), c.fireAfterHit[hit - 1]) << "after hit " << hit;
             EXPECT_FALSE(missile->IsExploded());
         }
-        EXPECT_EQ(feedback.count("effect Explosion Bomb"), 0);
+        EXPECT_EQ(feedback.count("effect Explosion at Bomb"), 0);
         missile->CheckLife();
         EXPECT_TRUE(missile->IsExploded());
-        EXPECT_EQ(feedback.events, (std::vector<std::string>{"effect Explosion Bomb", "shake 0.3"}));
+        EXPECT_EQ(feedback.texts(), (std::vector<std::string>{"effect Explosion at Bomb", "shake 0.30"}));
         runtime->destroyImmediate(bomb);
     }
 }
@@ -120,8 +120,8 @@ TEST_F(PropsTest, MissileBombBlastsOnceForAMoment) {
     runtime->runFrames(2);
     EXPECT_FALSE(blast->enabled());
     EXPECT_FALSE(bomb->activeSelf());
-    EXPECT_EQ(feedback.count("effect Explosion Bomb"), 1);
-    EXPECT_EQ(feedback.count("shake 0.3"), 1);
+    EXPECT_EQ(feedback.count("effect Explosion at Bomb"), 1);
+    EXPECT_EQ(feedback.count("shake 0.30"), 1);
 }
 
 // The blast carries the player-bullet tag: it kills the dummy beside the bomb and sets off a

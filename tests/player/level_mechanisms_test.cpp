@@ -22,6 +22,7 @@
 #include "game/player/spring_component.h"
 #include "game/player/warper_component.h"
 #include "game/stage/stage_loader.h"
+#include "support/feedback_recorder.h"
 #include "support/temp_game_dir.h"
 #include "support/world_setup.h"
 
@@ -34,13 +35,11 @@ protected:
         UsePackagedAssets();
         ResetTimeAndLayers(PhysicsLayers::EngineDefaults);
         RegisterComponents(RegisterGameComponents, RegisterStageMapComponents);
-        SpringComponent::SetSoundHook([this](EnumSound sound, engine::Vec2 at) { sounds.push_back({sound, at}); });
         runtime = std::make_unique<engine::Runtime>();
         runtime->physics().setGravity({0, -9.81f});
     }
     void TearDown() override {
         runtime.reset();
-        SpringComponent::SetSoundHook(nullptr);
         gameDir.reset();
     }
 
@@ -63,12 +62,8 @@ protected:
         return layer;
     }
 
-    struct Sound {
-        EnumSound sound;
-        engine::Vec2 at;
-    };
     std::optional<TempGameDir> gameDir;
-    std::vector<Sound> sounds;
+    FeedbackRecorder feedback;
     std::unique_ptr<engine::Runtime> runtime;
 };
 
@@ -268,11 +263,13 @@ TEST_P(SpringTest, FiresThroughThePlayersFeetOnly) {
     }
     EXPECT_EQ(sprung, c.fires);
     if (c.fires) {
-        ASSERT_EQ(sounds.size(), 1u);
-        EXPECT_EQ(sounds[0].sound, EnumSound::SfxSpring);
-        EXPECT_EQ(sounds[0].at, (engine::Vec2{4, 0}));
+        ASSERT_EQ(feedback.sounds(), 1);
+        const FeedbackRecorder::Event* sound = feedback.last(FeedbackRecorder::Kind::Sfx3D);
+        ASSERT_NE(sound, nullptr) << "heard where the spring is";
+        EXPECT_EQ(sound->sound, EnumSound::SfxSpring);
+        EXPECT_EQ(sound->at, (engine::Vec2{4, 0}));
     } else {
-        EXPECT_TRUE(sounds.empty());
+        EXPECT_EQ(feedback.sounds(), 0);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "engine/platform/log.h"
 #include "engine/render/camera2d.h"
 #include "engine/time/time.h"
+#include "game/app/effects_manager.h"
 #include "game/player/virtual_camera_component.h"
 #include "game/player/virtual_camera_manager.h"
 
@@ -165,6 +166,23 @@ TEST_F(VirtualCameraTest, EachScenesCameraTakesTheSlotAndADeadOneDropsRequests) 
     EXPECT_EQ(amplitude(first), 0.0f);
     EXPECT_FALSE(first->Camera()->follow);
     EXPECT_EQ(problems.size(), 1u) << "a missing camera is reported once";
+}
+
+// Hits, blasts and attacks shake through EffectsManager: the camera's registration is what
+// makes their shakes reach it, and a dead camera drops them as its own requests are dropped.
+TEST_F(VirtualCameraTest, ShakesAskedOfTheEffectsManagerReachTheRegisteredCamera) {
+    VirtualCameraComponent* rig = makeCamera();
+    mark = engine::Time::time();
+    EffectsManager::Shake(EffectsManager::ExplosionShake);
+    EXPECT_FLOAT_EQ(amplitude(rig), 1.2f);
+    runUntil(0.32);
+    EXPECT_EQ(amplitude(rig), 0.0f);
+
+    runtime->destroy(&rig->entity());
+    runtime->runFrames(1);
+    EffectsManager::Shake(0.3f);
+    VirtualCameraManager::Shake(0.3f);
+    EXPECT_EQ(problems.size(), 1u) << "a missing camera is reported once, whoever asks";
 }
 
 TEST_F(VirtualCameraTest, RigFindsItsCameraByPath) {

@@ -32,7 +32,7 @@ protected:
 
     std::string counterText() const { return textAt(counter, "CoinText"); }
     std::string pickUpEffectAt(const std::string& name) const {
-        return std::to_string(static_cast<int>(EnumEffects::PickUpItem)) + " at " + name;
+        return "effect PickUpItem at " + name;
     }
 
     engine::Entity* counter = nullptr;
@@ -57,8 +57,8 @@ TEST_F(CoinTest, ATriggerAndACollisionInTheSameStepCountTheCoinOnce) {
     EXPECT_EQ(CoinManager::GetCoin(), 1);
     EXPECT_EQ(LevelRewardManager::GetGoldCount(), 1);
     EXPECT_EQ(counterText(), "1");
-    EXPECT_EQ(soundsPlayed(EnumSound::SfxGold), 1);
-    EXPECT_EQ(effects->shown, (std::vector<std::string>{pickUpEffectAt(coinName)}));
+    EXPECT_EQ(feedback.sounds(EnumSound::SfxGold), 1);
+    EXPECT_EQ(feedback.effectTexts(), (std::vector<std::string>{pickUpEffectAt(coinName)}));
     EXPECT_FALSE(coinRef) << "the coin is removed at the end of the frame";
 }
 
@@ -71,7 +71,7 @@ TEST_F(CoinTest, ACoinTouchedTwiceBeforeItsRemovalCountsOnce) {
     pick->AddCoin();
     EXPECT_EQ(CoinManager::GetCoin(), 1);
     EXPECT_EQ(LevelRewardManager::GetGoldCount(), 1);
-    EXPECT_EQ(effects->shown.size(), 1u);
+    EXPECT_EQ(feedback.effects(), 1);
 }
 
 TEST_F(CoinTest, OnlyThePlayerPicksACoinUp) {

@@ -35,8 +35,7 @@ TEST_F(GameOverFailureTest, AFailedAttemptStoresNothing) {
     EXPECT_FALSE(shown("MissionSuccess"));
     EXPECT_EQ(count(EnumSound::BgmLose), 1);
     EXPECT_EQ(count(EnumSound::BgmWin), 0);
-    EXPECT_TRUE(std::find(sound.played.begin(), sound.played.end(),
-                          RecordingSoundSink::Played{EnumSound::BgmLose, true, false}) != sound.played.end());
+    EXPECT_EQ(feedback.count("music BgmLose once"), 1);
     EXPECT_TRUE(analytics->events.empty());
     EXPECT_FALSE(GameOverManager::IsResultsStored());
 
@@ -79,7 +78,7 @@ TEST_F(GameOverFailureTest, RevivalsAreOfferedByAdvertAndByGold) {
 TEST_F(GameOverFailureTest, AGoldRevivalCostsAThousandAndASecondFailureOffersNoRevival) {
     PlayerDataManager::SetInt(EnumPlayerDetails::Gold, 1500);
     loseLastLife();
-    sound.played.clear();
+    feedback.clear();
 
     click("MissionFail/GoldReviveButton");
     EXPECT_EQ(GoldManager::GetGold(), 500);
@@ -88,7 +87,7 @@ TEST_F(GameOverFailureTest, AGoldRevivalCostsAThousandAndASecondFailureOffersNoR
     EXPECT_EQ(GameManager::GetEnumGameState(), EnumGameState::Playing);
     EXPECT_EQ(LivesManager::GetLife(), fullLives);
     EXPECT_EQ(count(EnumSound::SfxClick), 0) << "the gold revival plays no click";
-    EXPECT_EQ(sound.played.back(), (RecordingSoundSink::Played{EnumSound::BgmWorld1, true, true}))
+    EXPECT_EQ(feedback.soundTexts().back(), "music BgmWorld1 looped")
         << "the stage music starts again";
 
     ads->available = true;
@@ -130,9 +129,9 @@ TEST_F(GameOverFailureTest, AnAdvertRevivalNeedsTheWholeVideo) {
 TEST_F(GameOverFailureTest, TryingAgainReloadsTheStageFromZero) {
     score(4, 1, 6);
     loseLastLife();
-    sound.played.clear();
+    feedback.clear();
     click("MissionFail/TryAgainButton");
-    EXPECT_EQ(sound.played, (std::vector<RecordingSoundSink::Played>{{EnumSound::SfxClick, false, false}}));
+    EXPECT_EQ(feedback.soundTexts(), (std::vector<std::string>{"sfx SfxClick"}));
     EXPECT_EQ(TransitionManager::LoadingSceneName(), ConstantsManager::GameScene);
     EXPECT_EQ(GameManager::GetEnumGameState(), EnumGameState::Playing);
     EXPECT_EQ(LevelRewardManager::GetEnemyCount(), 0);

@@ -128,11 +128,7 @@ protected:
         widget(path)->getComponent<engine::UIButton>()->submit();
     }
 
-    int count(EnumSound soundId) const {
-        int n = 0;
-        for (const auto& played : sound.played) n += played.sound == soundId;
-        return n;
-    }
+    int count(EnumSound soundId) const { return feedback.sounds(soundId); }
 
     std::shared_ptr<FakeAdsProvider> ads;
     std::shared_ptr<RecordingAnalyticsSink> analytics;

@@ -40,9 +40,7 @@ TEST_F(GameOverSuccessTest, TheGoalEndsTheStageOnceHoweverOftenItIsReached) {
     EXPECT_EQ(count(EnumSound::SfxSave), 1);
     EXPECT_EQ(count(EnumSound::BgmWin), 1);
     EXPECT_EQ(count(EnumSound::BgmLose), 0);
-    EXPECT_TRUE(std::find(sound.played.begin(), sound.played.end(),
-                          RecordingSoundSink::Played{EnumSound::BgmWin, true, false}) != sound.played.end())
-        << "the win music plays once, not looped";
+    EXPECT_EQ(feedback.count("music BgmWin once"), 1) << "the win music plays once, not looped";
     EXPECT_EQ(GoldManager::GetGold(), screen->GetGoldCount());
     EXPECT_TRUE(shown("MissionSuccess"));
     EXPECT_FALSE(shown("MissionFail"));
@@ -68,7 +66,7 @@ TEST_F(GameOverSuccessTest, TheAwardIsTheCoinsPlusTheGoldPerStarForEachStarShown
         SCOPED_TRACE(c.name);
         runtime->destroy(&screen->entity());
         screen = addEndScreen();
-        sound.played.clear();
+        feedback.clear();
         PlayerDataManager::SetInt(EnumPlayerDetails::Gold, 0);
         playStage(1, 1);
         LevelRewardManager::SetRewardCondition(c.goldPerStar, c.enemyTarget, c.prisonerTarget);
@@ -158,14 +156,13 @@ TEST_F(GameOverSuccessTest, DoublingCreditsTheAwardOnceMore) {
     EXPECT_TRUE(shown("MissionSuccess/MainMenuButton"));
     EXPECT_TRUE(shown("MissionSuccess/DoubleRewardsButton"));
 
-    sound.played.clear();
+    feedback.clear();
     click("MissionSuccess/DoubleRewardsButton");
     ads->answer(true, "");
     EXPECT_EQ(GoldManager::GetGold(), 200);
     EXPECT_EQ(screen->GetGoldCount(), 200);
     EXPECT_FALSE(shown("MissionSuccess/DoubleRewardsButton"));
-    EXPECT_EQ(sound.played, (std::vector<RecordingSoundSink::Played>{{EnumSound::SfxClick, false, false},
-                                                                    {EnumSound::SfxGainCoin, false, false}}));
+    EXPECT_EQ(feedback.soundTexts(), (std::vector<std::string>{"sfx SfxClick", "sfx SfxGainCoin"}));
     EXPECT_EQ(goldLine(), "Gold: 100");
     advance(0.6);
     EXPECT_EQ(goldLine(), "Gold: 200");

@@ -71,7 +71,7 @@ TEST_F(MysteryBoxTest, TheOpenButtonFollowsTheGoldAndOnePurchaseAt500DisablesIt)
     EXPECT_EQ(GoldManager::GetGold(), 0);
     EXPECT_FALSE(openButton()->interactable);
     EXPECT_TRUE(shown("MysteryBoxReveal/Panel"));
-    EXPECT_EQ(soundsPlayed(EnumSound::SfxClick), 1);
+    EXPECT_EQ(feedback.sounds(EnumSound::SfxClick), 1);
 }
 
 TEST_F(MysteryBoxTest, APressWhileTheGoldIsShortBuysNothing) {
@@ -112,17 +112,17 @@ TEST_F(MysteryBoxTest, TheRevealCreditsAtOnceThenRaisesThePowerUpAndOffersClose)
     EXPECT_TRUE(at("MysteryBoxReveal/Panel/MysteryBox")->getComponent<engine::Animator>()->isInState("Opening"));
 
     wait(MysteryBoxCollectComponent::RevealDelay - 0.1f);
-    EXPECT_EQ(soundsPlayed(EnumSound::SfxMysteryCollect), 0);
+    EXPECT_EQ(feedback.sounds(EnumSound::SfxMysteryCollect), 0);
     EXPECT_FALSE(shown("MysteryBoxReveal/Panel/CloseButton"));
     wait(MysteryBoxCollectComponent::RevealTime + 0.1f);
-    EXPECT_EQ(soundsPlayed(EnumSound::SfxMysteryCollect), 1);
+    EXPECT_EQ(feedback.sounds(EnumSound::SfxMysteryCollect), 1);
     EXPECT_TRUE(shown("MysteryBoxReveal/Panel/CloseButton"));
     EXPECT_FLOAT_EQ(container()->localScale().x, 1.0f);
     EXPECT_FLOAT_EQ(container()->localPosition().y, rest.y);
 
     closeButton()->submit();
     EXPECT_FALSE(shown("MysteryBoxReveal/Panel"));
-    EXPECT_EQ(soundsPlayed(EnumSound::SfxClick), 1);
+    EXPECT_EQ(feedback.sounds(EnumSound::SfxClick), 1);
 }
 
 TEST_F(MysteryBoxTest, FivePurchasesInARowAddFivePowerUpsEachShownWithItsRow) {

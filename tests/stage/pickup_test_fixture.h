@@ -10,7 +10,6 @@
 #include "engine/physics/rigid_body.h"
 #include "engine/ui/ui_text.h"
 #include "game/app/constants_manager.h"
-#include "game/app/effects_manager.h"
 #include "game/stage/coin_manager.h"
 #include "game/stage/pickup_components.h"
 #include "game/app/boot/physics_layers.h"
@@ -18,17 +17,8 @@
 #include "game/stage/stage_loader.h"
 #include "stage/stage_test_fixture.h"
 
-// Effects asked for, as "PickUpItem at Coin(Clone)".
-class RecordingEffects : public engine::Component, public IEffectsComponent {
-public:
-    void ShowEffect(EnumEffects effect, engine::Entity* target) override {
-        shown.push_back(std::to_string(static_cast<int>(effect)) + " at " + (target ? target->name() : "?"));
-    }
-    std::vector<std::string> shown;
-};
-
-// The stage fixture with the physics layers, the pick-up components and templates, no
-// gravity, and an effects pool that records what it is asked to show.
+// The stage fixture with the physics layers, the pick-up components and templates, and no
+// gravity.
 class PickupTest : public StageTest {
 protected:
     void SetUp() override {
@@ -37,12 +27,9 @@ protected:
         RegisterPickupComponents();
         CoinManager::ResetForTests();
         runtime->physics().setGravity({0, 0});
-        effects = entity("Effects")->addComponent<RecordingEffects>();
-        EffectsManager::SetEffectComponent(effects);
     }
 
     void TearDown() override {
-        EffectsManager::SetEffectComponent(nullptr);
         CoinManager::ResetForTests();
         StageTest::TearDown();
     }
@@ -76,12 +63,4 @@ protected:
         engine::UIText* text = holder ? holder->getComponent<engine::UIText>() : nullptr;
         return text ? text->text : "<no text at " + path + ">";
     }
-
-    int soundsPlayed(EnumSound played) const {
-        int n = 0;
-        for (const auto& each : sound.played) n += each.sound == played;
-        return n;
-    }
-
-    RecordingEffects* effects = nullptr;
 };

@@ -220,12 +220,12 @@ TEST_F(PowerupScreenTest, PressingASlotOpensThePickerForIt) {
     EXPECT_EQ(picker->GetIndex(), 2);
     EXPECT_EQ(picker->plsuHealthCountText.text, "10");
     EXPECT_EQ(picker->plsuDamageCountText.text, "10");
-    EXPECT_EQ(sound.played, (std::vector<RecordingSoundSink::Played>{{EnumSound::SfxClick, false, false}}));
+    EXPECT_EQ(feedback.soundTexts(), (std::vector<std::string>{"sfx SfxClick"}));
 
     picker->OnClickPowerupStorageCloseButton();
     EXPECT_FALSE(pickerShown());
     EXPECT_EQ(slotTypes()[2], std::nullopt);
-    EXPECT_EQ(sound.played.size(), 2u);
+    EXPECT_EQ(feedback.soundTexts().size(), 2u);
 }
 
 TEST_F(PowerupScreenTest, PickingAKindFillsTheSlotAndShowsItsIcon) {

@@ -51,7 +51,7 @@ TEST_F(PrisonerTest, WalkingIntoAPrisonerFreesItOnceAndAWalkBackCountsNothing) {
     EXPECT_TRUE(pick->IsPicked());
     EXPECT_FALSE(touch->enabled());
     EXPECT_EQ(LevelRewardManager::GetPrisonerCount(), 1);
-    EXPECT_EQ(soundsPlayed(EnumSound::SfxPrisonPickUp), 1);
+    EXPECT_EQ(feedback.sounds(EnumSound::SfxPrisonPickUp), 1);
     EXPECT_EQ(counterText(), "1/2");
     EXPECT_TRUE(prisoner->activeSelf());
 }

@@ -21,25 +21,11 @@
 #include "game/stage/level_reward_manager.h"
 #include "game/stage/powerup_manager.h"
 #include "game/stage/stage_components.h"
-#include "game/app/stage_sound.h"
+#include "support/feedback_recorder.h"
 #include "support/log_capture.h"
 #include "support/new_save.h"
 #include "support/temp_game_dir.h"
 #include "support/world_setup.h"
-
-// Sounds the stage screens asked for, in order.
-class RecordingSoundSink : public IStageSoundSink {
-public:
-    struct Played {
-        EnumSound sound;
-        bool isMusic;
-        bool isLoop;
-        bool operator==(const Played&) const = default;
-    };
-    void PlaySfx(EnumSound sound) override { played.push_back({sound, false, false}); }
-    void PlayBgm(EnumSound sound, bool isLoop) override { played.push_back({sound, true, isLoop}); }
-    std::vector<Played> played;
-};
 
 // A fresh save in a temporary directory, the built assets (balance database and scenes), a
 // runtime for components, and captured log lines. The balance tables start as the small set
@@ -54,7 +40,6 @@ protected:
         RegisterComponents(RegisterStageComponents);
 
         ResetGameForTests();
-        StageSound::SetSink(&sound);
         DatabaseQueryManager::SetForTests(smallTables());
         StartWithNewPlayerData();
         runtime = std::make_unique<engine::Runtime>();
@@ -62,7 +47,6 @@ protected:
 
     void TearDown() override {
         runtime.reset();
-        StageSound::SetSink(nullptr);
         ResetGameForTests();
         PlayerDataManager::ResetForTests();
         DatabaseManager::Close();
@@ -104,6 +88,6 @@ protected:
 
     std::optional<TempGameDir> gameDir;
     LoggedLines log;
-    RecordingSoundSink sound;
+    FeedbackRecorder feedback;
     std::unique_ptr<engine::Runtime> runtime;
 };

@@ -160,10 +160,10 @@ TEST_F(WorldStageTest, EachStagePlaysItsMusicLooped) {
             const EnumSound expected = stage >= 4 ? EnumSound::BgmBoss : byWorld[world - 1];
             GameManager::SetCurrentWorld(world);
             GameManager::SetCurrentStage(stage);
-            sound.played.clear();
+            feedback.clear();
             WorldStageManager::PlayWorldMusic();
-            ASSERT_EQ(sound.played.size(), 1u);
-            EXPECT_EQ(sound.played[0], (RecordingSoundSink::Played{expected, true, true})) << world << "-" << stage;
+            ASSERT_EQ(feedback.soundTexts().size(), 1u);
+            EXPECT_EQ(feedback.soundTexts()[0], "music " + std::string(EnumSoundName(expected)) + " looped") << world << "-" << stage;
         }
     }
     EXPECT_EQ(WorldStageManager::GetWorldMusic(7, 2), EnumSound::BgmWorld1);
@@ -171,11 +171,11 @@ TEST_F(WorldStageTest, EachStagePlaysItsMusicLooped) {
 }
 
 TEST_F(WorldStageTest, WithNoSoundPlayerTheMusicRequestIsLogged) {
-    StageSound::SetSink(nullptr);
+    FeedbackSink::Set(nullptr);
     GameManager::SetCurrentWorld(2);
     GameManager::SetCurrentStage(5);
     WorldStageManager::PlayWorldMusic();
-    EXPECT_TRUE(logged(engine::LogLevel::Info, "BgmBoss"));
+    EXPECT_TRUE(logged(engine::LogLevel::Warning, "BgmBoss"));
 }
 
 TEST_F(WorldStageTest, TheWorldMapShowsEachStagesBestStars) {
