@@ -66,12 +66,14 @@ std::shared_ptr<PlayerDataModel>& Live() {
     return live;
 }
 
-PlayerDataModel& RequireLive() {
+const std::shared_ptr<PlayerDataModel>& RequireLive() {
     if (!Live()) throw std::logic_error("Player data used before PlayerDataManager::Init");
-    return *Live();
+    return Live();
 }
 
-void Save() { SaveLoadDataManager::SaveObject(EnumSaveLoadData::GameData, Live()); }
+void Save(const std::shared_ptr<PlayerDataModel>& record) {
+    SaveLoadDataManager::SaveObject(EnumSaveLoadData::GameData, record);
+}
 
 PlayerDataDetailsModel* Find(PlayerDataModel& record, EnumPlayerDetails key) {
     for (auto& entry : record.PlayerDataDetails) {
@@ -81,15 +83,15 @@ PlayerDataDetailsModel* Find(PlayerDataModel& record, EnumPlayerDetails key) {
 }
 
 // Appends an entry and saves; the entry is taken off again when the save fails.
-void AppendAndSave(PlayerDataModel& record, EnumPlayerDetails key, std::string value) {
+void AppendAndSave(const std::shared_ptr<PlayerDataModel>& record, EnumPlayerDetails key, std::string value) {
     PlayerDataDetailsModel entry;
     entry.EnumPlayerDetails = key;
     entry.Value = std::move(value);
-    record.PlayerDataDetails.push_back(std::move(entry));
+    record->PlayerDataDetails.push_back(std::move(entry));
     try {
-        Save();
+        Save(record);
     } catch (...) {
-        record.PlayerDataDetails.pop_back();
+        record->PlayerDataDetails.pop_back();
         throw;
     }
 }
@@ -151,7 +153,7 @@ void PlayerDataManager::CreateNewPlayerData() {
     auto previous = Live();
     Live() = std::make_shared<PlayerDataModel>();
     try {
-        Save();
+        Save(Live());
     } catch (...) {
         Live() = std::move(previous);
         throw;
@@ -159,19 +161,19 @@ void PlayerDataManager::CreateNewPlayerData() {
 }
 
 std::string PlayerDataManager::GetValue(EnumPlayerDetails key) {
-    auto& record = RequireLive();
-    if (!Find(record, key)) SetDefaultValues(key);
-    return Find(record, key)->Value;
+    const auto& record = RequireLive();
+    if (!Find(*record, key)) SetDefaultValues(key);
+    return Find(*record, key)->Value;
 }
 
 void PlayerDataManager::SetValue(EnumPlayerDetails key, std::string value) {
-    auto& record = RequireLive();
-    if (auto* entry = Find(record, key)) {
+    const auto& record = RequireLive();
+    if (auto* entry = Find(*record, key)) {
         std::string previous = std::exchange(entry->Value, std::move(value));
         try {
-            Save();
+            Save(record);
         } catch (...) {
-            Find(record, key)->Value = std::move(previous);
+            Find(*record, key)->Value = std::move(previous);
             throw;
         }
         return;
@@ -180,7 +182,7 @@ void PlayerDataManager::SetValue(EnumPlayerDetails key, std::string value) {
 }
 
 void PlayerDataManager::SetDefaultValues(EnumPlayerDetails key) {
-    auto& record = RequireLive();
+    const auto& record = RequireLive();
     auto value = DefaultValue(key);
     if (!value) throw std::out_of_range("Player data has no entry and no default for " + KeyName(key));
     AppendAndSave(record, key, std::move(*value));
@@ -249,13 +251,13 @@ void PlayerDataManager::SetTime(EnumPlayerDetails key, std::chrono::sys_seconds 
     SetValue(key, FormatPlayerDataTime(time));
 }
 
-std::string PlayerDataManager::GetPlayerDataJson() { return EncodePlayerDataJson(RequireLive()); }
+std::string PlayerDataManager::GetPlayerDataJson() { return EncodePlayerDataJson(*RequireLive()); }
 
 void PlayerDataManager::SetPlayerDataJson(const std::string& jsonString) {
     auto record = DecodePlayerDataJson(jsonString);
     auto previous = std::exchange(Live(), std::move(record));
     try {
-        Save();
+        Save(Live());
     } catch (...) {
         Live() = std::move(previous);
         throw;

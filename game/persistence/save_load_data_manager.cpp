@@ -119,14 +119,13 @@ void SaveLoadDataManager::SaveObject(EnumSaveLoadData key, const std::shared_ptr
 std::shared_ptr<PlayerDataModel> SaveLoadDataManager::LoadObject(EnumSaveLoadData key) { return GetData(key); }
 
 void SaveLoadDataManager::SetData(EnumSaveLoadData prefName, const std::shared_ptr<PlayerDataModel>& prefObject) {
-    LoadDataBinary();
-    State().playerData.Set(static_cast<int32_t>(prefName), prefObject);
-    SaveDataBinary();
+    nrbf::SaveFileData& data = LoadDataBinary();
+    data.Set(static_cast<int32_t>(prefName), prefObject);
+    SaveDataBinary(data);
 }
 
 std::shared_ptr<PlayerDataModel> SaveLoadDataManager::GetData(EnumSaveLoadData prefName) {
-    LoadDataBinary();
-    nrbf::SaveFilePair* pair = State().playerData.Find(static_cast<int32_t>(prefName));
+    nrbf::SaveFilePair* pair = LoadDataBinary().Find(static_cast<int32_t>(prefName));
     if (!pair) return nullptr;
     if (pair->holdsModel) return pair->model;
     const nrbf::ClassObject* stored = pair->storedPair.object();
@@ -152,20 +151,20 @@ std::optional<std::string> SaveLoadDataManager::TakeRecoveryNotice() {
 
 void SaveLoadDataManager::ResetForTests() { State() = StoreState{}; }
 
-void SaveLoadDataManager::LoadDataBinary() {
+nrbf::SaveFileData& SaveLoadDataManager::LoadDataBinary() {
     const std::string path = SavePath();
     try {
         std::string bytes;
-        if (!ReadSave(path, bytes)) return;  // no file: the store stays as it is
-        State().playerData = nrbf::DecodeSaveFile(bytes);
+        if (ReadSave(path, bytes)) State().playerData = nrbf::DecodeSaveFile(bytes);
     } catch (const nrbf::DecodeError& error) {
         Recover(path, error.what());
     }
+    return State().playerData;  // without a file: the store as it was
 }
 
-void SaveLoadDataManager::SaveDataBinary() {
+void SaveLoadDataManager::SaveDataBinary(const nrbf::SaveFileData& data) {
     StoreState& state = State();
-    std::string bytes = nrbf::EncodeSaveFile(state.playerData);
+    std::string bytes = nrbf::EncodeSaveFile(data);
     if (bytes.size() > nrbf::MaxDocumentBytes) {
         throw std::runtime_error("The save data is too large to store (" + std::to_string(bytes.size()) +
                                  " bytes); the previous save was kept");

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "game/persistence/nrbf/save_file_codec.h"
 #include "game/persistence/player_data_model.h"
 
 // The keys of the save file's store.
@@ -50,6 +51,7 @@ public:
     static void ResetForTests();
 
 private:
-    static void LoadDataBinary();
-    static void SaveDataBinary();
+    // Replaces the in-memory dictionary with the file's, when there is a file, and returns it.
+    static nrbf::SaveFileData& LoadDataBinary();
+    static void SaveDataBinary(const nrbf::SaveFileData& data);
 };
