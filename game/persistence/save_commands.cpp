@@ -5,7 +5,9 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/platform/atomic_file.h"
+#include "engine/platform/bounded_json.h"
 #include "engine/platform/paths.h"
+#include "game/persistence/json_record.h"
 #include "game/persistence/player_data_manager.h"
 #include "game/persistence/save_load_data_manager.h"
 
@@ -47,8 +49,7 @@ Json Readable(const PlayerDataModel& record) {
         }
         Json value = entry.Value;
         if (IsJsonValued(entry.EnumPlayerDetails)) {
-            Json nested = Json::parse(entry.Value, nullptr, false);
-            if (!nested.is_discarded()) value = std::move(nested);
+            if (auto nested = engine::parseOrderedJsonBounded(entry.Value, JsonRecord::Limits)) value = std::move(*nested);
         }
         shown[name] = std::move(value);
     }
