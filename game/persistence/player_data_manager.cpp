@@ -71,8 +71,8 @@ const std::shared_ptr<PlayerDataModel>& RequireLive() {
     return Live();
 }
 
-void Save(const std::shared_ptr<PlayerDataModel>& record) {
-    SaveLoadDataManager::SaveObject(EnumSaveLoadData::GameData, record);
+bool Save(const std::shared_ptr<PlayerDataModel>& record) {
+    return SaveLoadDataManager::SaveObject(EnumSaveLoadData::GameData, record);
 }
 
 PlayerDataDetailsModel* Find(PlayerDataModel& record, EnumPlayerDetails key) {
@@ -80,20 +80,6 @@ PlayerDataDetailsModel* Find(PlayerDataModel& record, EnumPlayerDetails key) {
         if (entry.EnumPlayerDetails == key) return &entry;
     }
     return nullptr;
-}
-
-// Appends an entry and saves; the entry is taken off again when the save fails.
-void AppendAndSave(const std::shared_ptr<PlayerDataModel>& record, EnumPlayerDetails key, std::string value) {
-    PlayerDataDetailsModel entry;
-    entry.EnumPlayerDetails = key;
-    entry.Value = std::move(value);
-    record->PlayerDataDetails.push_back(std::move(entry));
-    try {
-        Save(record);
-    } catch (...) {
-        record->PlayerDataDetails.pop_back();
-        throw;
-    }
 }
 
 // Throws std::invalid_argument when `value` is not of the key's kind.
@@ -148,16 +134,10 @@ void PlayerDataManager::LoadPlayerData(std::shared_ptr<PlayerDataModel> record) 
     SetValue(EnumPlayerDetails::AppVersion, engine::ApplicationInfo::version());
 }
 
-void PlayerDataManager::CreateNewPlayerData() {
+bool PlayerDataManager::CreateNewPlayerData() {
     engine::Log::info("Creating New Player Data");
-    auto previous = Live();
     Live() = std::make_shared<PlayerDataModel>();
-    try {
-        Save(Live());
-    } catch (...) {
-        Live() = std::move(previous);
-        throw;
-    }
+    return Save(Live());
 }
 
 std::string PlayerDataManager::GetValue(EnumPlayerDetails key) {
@@ -166,26 +146,22 @@ std::string PlayerDataManager::GetValue(EnumPlayerDetails key) {
     return Find(*record, key)->Value;
 }
 
-void PlayerDataManager::SetValue(EnumPlayerDetails key, std::string value) {
+bool PlayerDataManager::SetValue(EnumPlayerDetails key, std::string value) {
     const auto& record = RequireLive();
     if (auto* entry = Find(*record, key)) {
-        std::string previous = std::exchange(entry->Value, std::move(value));
-        try {
-            Save(record);
-        } catch (...) {
-            Find(*record, key)->Value = std::move(previous);
-            throw;
-        }
-        return;
+        entry->Value = std::move(value);
+    } else {
+        record->PlayerDataDetails.push_back({key, std::move(value)});
     }
-    AppendAndSave(record, key, std::move(value));
+    return Save(record);
 }
 
-void PlayerDataManager::SetDefaultValues(EnumPlayerDetails key) {
+bool PlayerDataManager::SetDefaultValues(EnumPlayerDetails key) {
     const auto& record = RequireLive();
     auto value = DefaultValue(key);
     if (!value) throw std::out_of_range("Player data has no entry and no default for " + KeyName(key));
-    AppendAndSave(record, key, std::move(*value));
+    record->PlayerDataDetails.push_back({key, std::move(*value)});
+    return Save(record);
 }
 
 std::optional<std::string> PlayerDataManager::DefaultValue(EnumPlayerDetails key) {
@@ -253,15 +229,9 @@ void PlayerDataManager::SetTime(EnumPlayerDetails key, std::chrono::sys_seconds 
 
 std::string PlayerDataManager::GetPlayerDataJson() { return EncodePlayerDataJson(*RequireLive()); }
 
-void PlayerDataManager::SetPlayerDataJson(const std::string& jsonString) {
-    auto record = DecodePlayerDataJson(jsonString);
-    auto previous = std::exchange(Live(), std::move(record));
-    try {
-        Save(Live());
-    } catch (...) {
-        Live() = std::move(previous);
-        throw;
-    }
+bool PlayerDataManager::SetPlayerDataJson(const std::string& jsonString) {
+    Live() = DecodePlayerDataJson(jsonString);
+    return Save(Live());
 }
 
 std::string PlayerDataManager::EncodePlayerDataJson(const PlayerDataModel& record) {

@@ -151,7 +151,11 @@ int RunSaveImport(const std::string& file, std::ostream& out, std::ostream& err)
         return 1;
     }
     try {
-        PlayerDataManager::SetPlayerDataJson(text);
+        if (!PlayerDataManager::SetPlayerDataJson(text)) {
+            err << "Not imported, the player data is unchanged: " << SaveLoadDataManager::LastWriteError().value_or("")
+                << "\n";
+            return 1;
+        }
     } catch (const std::exception& failed) {
         err << "Not imported, the player data is unchanged: " << failed.what() << "\n";
         return 1;

@@ -20,6 +20,7 @@ struct StoreState {
     // The file on disk is a damaged save that could not be moved aside: the next write must not
     // turn it into the backup.
     bool keepBackupOnNextWrite = false;
+    std::optional<std::string> writeError;
 };
 
 StoreState& State() {
@@ -112,16 +113,16 @@ void Recover(const std::string& path, const std::string& reason) {
 
 }  // namespace
 
-void SaveLoadDataManager::SaveObject(EnumSaveLoadData key, const std::shared_ptr<PlayerDataModel>& value) {
-    SetData(key, value);
+bool SaveLoadDataManager::SaveObject(EnumSaveLoadData key, const std::shared_ptr<PlayerDataModel>& value) {
+    return SetData(key, value);
 }
 
 std::shared_ptr<PlayerDataModel> SaveLoadDataManager::LoadObject(EnumSaveLoadData key) { return GetData(key); }
 
-void SaveLoadDataManager::SetData(EnumSaveLoadData prefName, const std::shared_ptr<PlayerDataModel>& prefObject) {
+bool SaveLoadDataManager::SetData(EnumSaveLoadData prefName, const std::shared_ptr<PlayerDataModel>& prefObject) {
     nrbf::SaveFileData& data = LoadDataBinary();
     data.Set(static_cast<int32_t>(prefName), prefObject);
-    SaveDataBinary(data);
+    return SaveDataBinary(data);
 }
 
 std::shared_ptr<PlayerDataModel> SaveLoadDataManager::GetData(EnumSaveLoadData prefName) {
@@ -149,6 +150,8 @@ std::optional<std::string> SaveLoadDataManager::TakeRecoveryNotice() {
     return notice;
 }
 
+std::optional<std::string> SaveLoadDataManager::LastWriteError() { return State().writeError; }
+
 void SaveLoadDataManager::ResetForTests() { State() = StoreState{}; }
 
 nrbf::SaveFileData& SaveLoadDataManager::LoadDataBinary() {
@@ -162,17 +165,30 @@ nrbf::SaveFileData& SaveLoadDataManager::LoadDataBinary() {
     return State().playerData;  // without a file: the store as it was
 }
 
-void SaveLoadDataManager::SaveDataBinary(const nrbf::SaveFileData& data) {
+bool SaveLoadDataManager::SaveDataBinary(const nrbf::SaveFileData& data) {
     StoreState& state = State();
-    std::string bytes = nrbf::EncodeSaveFile(data);
-    if (bytes.size() > nrbf::MaxDocumentBytes) {
-        throw std::runtime_error("The save data is too large to store (" + std::to_string(bytes.size()) +
-                                 " bytes); the previous save was kept");
-    }
     std::string error;
-    const std::string backup = state.keepBackupOnNextWrite ? std::string() : BackupPath();
-    if (!engine::writeFileAtomically(SavePath(), bytes, &error, backup)) {
-        throw std::runtime_error("Could not write the save file: " + error);
+    try {
+        const std::string bytes = nrbf::EncodeSaveFile(data);
+        const std::string backup = state.keepBackupOnNextWrite ? std::string() : BackupPath();
+        if (bytes.size() > nrbf::MaxDocumentBytes) {
+            error = "The save data is too large to store (" + std::to_string(bytes.size()) + " bytes)";
+        } else if (!engine::writeFileAtomically(SavePath(), bytes, &error, backup)) {
+            error = "Could not write the save file: " + error;
+        }
+    } catch (const nrbf::EncodeError& failed) {
+        error = std::string("The save data cannot be stored: ") + failed.what();
     }
+    if (!error.empty()) {
+        // Told once per run of failures: a stage writes the save many times.
+        if (state.writeError != error) {
+            engine::Log::error(error + "; the previous save was kept, play goes on and the next change tries again");
+        }
+        state.writeError = error;
+        return false;
+    }
+    if (state.writeError) engine::Log::info("The save file is written again");
+    state.writeError.reset();
     state.keepBackupOnNextWrite = false;
+    return true;
 }

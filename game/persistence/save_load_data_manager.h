@@ -28,14 +28,16 @@ class SaveLoadDataManager {
 public:
     static constexpr const char* PlayerDataName = "Quillfire.dat";
 
-    // The same as SetData. Throws std::runtime_error when the file cannot be written; the
-    // previous file is then left as it was.
-    static void SaveObject(EnumSaveLoadData key, const std::shared_ptr<PlayerDataModel>& value);
+    // The same as SetData.
+    static bool SaveObject(EnumSaveLoadData key, const std::shared_ptr<PlayerDataModel>& value);
     // The record under the key, or null when the key is absent. Throws SaveDataTypeError when
     // the key holds another kind of object.
     static std::shared_ptr<PlayerDataModel> LoadObject(EnumSaveLoadData key);
 
-    static void SetData(EnumSaveLoadData prefName, const std::shared_ptr<PlayerDataModel>& prefObject);
+    // Stores the value under the key and rewrites the file. False when the file could not be
+    // written (a full or read-only disk, a record too large to store): the previous file is then
+    // left as it was, LastWriteError() says why, and the next write tries again.
+    static bool SetData(EnumSaveLoadData prefName, const std::shared_ptr<PlayerDataModel>& prefObject);
     static std::shared_ptr<PlayerDataModel> GetData(EnumSaveLoadData prefName);
 
     // The persistent data path with the file name appended directly, with no separator: the
@@ -46,6 +48,8 @@ public:
 
     // The message for the player after a damaged save was set aside; given once.
     static std::optional<std::string> TakeRecoveryNotice();
+    // Why the latest write failed; none while writes succeed.
+    static std::optional<std::string> LastWriteError();
 
     // Forgets the in-memory store and any pending notice.
     static void ResetForTests();
@@ -53,5 +57,5 @@ public:
 private:
     // Replaces the in-memory dictionary with the file's, when there is a file, and returns it.
     static nrbf::SaveFileData& LoadDataBinary();
-    static void SaveDataBinary(const nrbf::SaveFileData& data);
+    static bool SaveDataBinary(const nrbf::SaveFileData& data);
 };
