@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
-#include <set>
 #include <stdexcept>
 #include <type_traits>
 #include <utility>
@@ -12,6 +11,7 @@
 #include "engine/platform/log.h"
 #include "game/armory/armory_database_manager.h"
 #include "game/persistence/json_record.h"
+#include "game/persistence/player_data_checks.h"
 #include "game/persistence/player_data_time.h"
 #include "game/persistence/save_load_data_manager.h"
 #include "game/persistence/stage_star_models.h"
@@ -19,47 +19,7 @@
 namespace {
 using Json = JsonRecord::Json;
 
-enum class ValueKind { Text, Integer, Boolean, Time, WeaponList, GrenadeList, HeadList, BodyList, ArmsList,
-                       FeetList, StageStarList };
-
-ValueKind KindOf(EnumPlayerDetails key) {
-    switch (key) {
-        case EnumPlayerDetails::LivesCount:
-        case EnumPlayerDetails::Gold:
-        case EnumPlayerDetails::World:
-        case EnumPlayerDetails::Stage:
-        case EnumPlayerDetails::TotalEnemyKills:
-        case EnumPlayerDetails::TotalRescues:
-        case EnumPlayerDetails::CurrentEnemyKills:
-        case EnumPlayerDetails::CurrentRescues:
-        case EnumPlayerDetails::PlusHealth:
-        case EnumPlayerDetails::PlusDamage:
-        case EnumPlayerDetails::PlusLife:
-            return ValueKind::Integer;
-        case EnumPlayerDetails::HasRateGame:
-        case EnumPlayerDetails::IsTutorial:
-            return ValueKind::Boolean;
-        case EnumPlayerDetails::DailyFacebookShareTime:
-        case EnumPlayerDetails::DailyWatchAdTime:
-        case EnumPlayerDetails::DailyLeaderboardKillsRewardTime:
-        case EnumPlayerDetails::DailyLeaderboardRescuesRewardTime:
-        case EnumPlayerDetails::DailyLeaderboardCoinsRewardTime:
-            return ValueKind::Time;
-        case EnumPlayerDetails::ArmoryWeapon: return ValueKind::WeaponList;
-        case EnumPlayerDetails::ArmoryGrenade: return ValueKind::GrenadeList;
-        case EnumPlayerDetails::ArmoryHead: return ValueKind::HeadList;
-        case EnumPlayerDetails::ArmoryBody: return ValueKind::BodyList;
-        case EnumPlayerDetails::ArmoryArms: return ValueKind::ArmsList;
-        case EnumPlayerDetails::ArmoryFeet: return ValueKind::FeetList;
-        case EnumPlayerDetails::StageStar: return ValueKind::StageStarList;
-        default: return ValueKind::Text;
-    }
-}
-
-std::string KeyName(EnumPlayerDetails key) {
-    if (EnumPlayerDetailsFromInt(static_cast<int32_t>(key))) return ToString(key);
-    return "key " + std::to_string(static_cast<int32_t>(key));
-}
+std::string KeyName(EnumPlayerDetails key) { return PlayerDataKeyName(key); }
 
 std::shared_ptr<PlayerDataModel>& Live() {
     static std::shared_ptr<PlayerDataModel> live;
@@ -82,24 +42,6 @@ PlayerDataDetailsModel* Find(PlayerDataModel& record, EnumPlayerDetails key) {
     return nullptr;
 }
 
-// Throws std::invalid_argument when `value` is not of the key's kind.
-void CheckValue(EnumPlayerDetails key, const std::string& value) {
-    switch (KindOf(key)) {
-        case ValueKind::Integer: PlayerDataManager::ParseInt(value); break;
-        case ValueKind::Boolean: PlayerDataManager::ParseBool(value); break;
-        case ValueKind::WeaponList: ArmoryWeaponListModel::FromJson(value); break;
-        case ValueKind::GrenadeList: ArmoryGrenadeListModel::FromJson(value); break;
-        case ValueKind::HeadList: ArmoryHeadListModel::FromJson(value); break;
-        case ValueKind::BodyList: ArmoryBodyListModel::FromJson(value); break;
-        case ValueKind::ArmsList: ArmoryArmsListModel::FromJson(value); break;
-        case ValueKind::FeetList: ArmoryFeetListModel::FromJson(value); break;
-        case ValueKind::StageStarList: StageStarListModel::FromJson(value); break;
-        // A time that does not parse is handled where it is read; free text is free.
-        case ValueKind::Time:
-        case ValueKind::Text: break;
-    }
-}
-
 template <class List, class Kind, class Entries>
 void Unlock(EnumPlayerDetails key, Kind kind, List list, Entries List::*entries) {
     auto& models = list.*entries;
@@ -118,7 +60,8 @@ void Unlock(EnumPlayerDetails key, Kind kind, List list, Entries List::*entries)
 }  // namespace
 
 void PlayerDataManager::Init() {
-    auto record = SaveLoadDataManager::LoadObject(EnumSaveLoadData::GameData);
+    // A save holding values the game cannot use is damaged, as an import of them would be refused.
+    auto record = SaveLoadDataManager::LoadCheckedObject(EnumSaveLoadData::GameData, CheckPlayerDataRecord);
     if (record) {
         LoadPlayerData(std::move(record));
     } else {
@@ -178,15 +121,16 @@ std::optional<std::string> PlayerDataManager::DefaultValue(EnumPlayerDetails key
         case EnumPlayerDetails::AppVersion: return engine::ApplicationInfo::version();
         default: break;
     }
-    switch (KindOf(key)) {
-        case ValueKind::Integer: return "0";
-        case ValueKind::WeaponList: return ArmoryWeaponListModel().ToJson();
-        case ValueKind::GrenadeList: return ArmoryGrenadeListModel().ToJson();
-        case ValueKind::HeadList: return ArmoryHeadListModel().ToJson();
-        case ValueKind::BodyList: return ArmoryBodyListModel().ToJson();
-        case ValueKind::ArmsList: return ArmoryArmsListModel().ToJson();
-        case ValueKind::FeetList: return ArmoryFeetListModel().ToJson();
-        case ValueKind::StageStarList: return StageStarListModel().ToJson();
+    using Kind = PlayerDataValueKind;
+    switch (PlayerDataValueKindOf(key)) {
+        case Kind::Integer: return "0";
+        case Kind::WeaponList: return ArmoryWeaponListModel().ToJson();
+        case Kind::GrenadeList: return ArmoryGrenadeListModel().ToJson();
+        case Kind::HeadList: return ArmoryHeadListModel().ToJson();
+        case Kind::BodyList: return ArmoryBodyListModel().ToJson();
+        case Kind::ArmsList: return ArmoryArmsListModel().ToJson();
+        case Kind::FeetList: return ArmoryFeetListModel().ToJson();
+        case Kind::StageStarList: return StageStarListModel().ToJson();
         default: return "";
     }
 }
@@ -253,30 +197,23 @@ std::shared_ptr<PlayerDataModel> PlayerDataManager::DecodePlayerDataJson(std::st
     if (!root.contains("PlayerDataDetails")) JsonRecord::Fail(kRecord, "has no PlayerDataDetails list");
 
     auto record = std::make_shared<PlayerDataModel>();
-    std::set<int32_t> seen;
     JsonRecord::ReadObjectArray(root, "PlayerDataDetails", kRecord, [&](const Json& item) {
-        const auto position = "entry " + std::to_string(record->PlayerDataDetails.size() + 1);
         if (!item.contains("EnumPlayerDetails") || !item.contains("Value")) {
-            JsonRecord::Fail(kRecord, position + " needs both EnumPlayerDetails and Value");
+            JsonRecord::Fail(kRecord, "entry " + std::to_string(record->PlayerDataDetails.size() + 1) +
+                                          " needs both EnumPlayerDetails and Value");
         }
         int32_t keyNumber = 0;
         PlayerDataDetailsModel entry;
         JsonRecord::ReadInt(item, "EnumPlayerDetails", keyNumber, kRecord);
         JsonRecord::ReadString(item, "Value", entry.Value, kRecord);
         entry.EnumPlayerDetails = static_cast<EnumPlayerDetails>(keyNumber);
-
-        if (EnumPlayerDetailsFromInt(keyNumber)) {
-            if (!seen.insert(keyNumber).second) {
-                JsonRecord::Fail(kRecord, position + ": " + KeyName(entry.EnumPlayerDetails) + " appears twice");
-            }
-            try {
-                CheckValue(entry.EnumPlayerDetails, entry.Value);
-            } catch (const std::invalid_argument& error) {
-                JsonRecord::Fail(kRecord, position + " (" + KeyName(entry.EnumPlayerDetails) + "): " + error.what());
-            }
-        }
         record->PlayerDataDetails.push_back(std::move(entry));
     });
+    try {
+        CheckPlayerDataRecord(*record);
+    } catch (const std::invalid_argument& error) {
+        JsonRecord::Fail(kRecord, error.what());
+    }
     return record;
 }
 

@@ -23,7 +23,8 @@
 // the key's kind (GetInt, GetBool, GetTime) and for JSON that SetPlayerDataJson refuses.
 class PlayerDataManager {
 public:
-    // Loads the record from the save file or creates a new one, then UnlockItems().
+    // Loads the record from the save file or creates a new one, then UnlockItems(). A save whose
+    // record fails the checks of an import is damaged: it is set aside and the backup loaded.
     static void Init();
     // Makes `record` the live record and stores the application version in it.
     static void LoadPlayerData(std::shared_ptr<PlayerDataModel> record);

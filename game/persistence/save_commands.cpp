@@ -8,6 +8,7 @@
 #include "engine/platform/bounded_json.h"
 #include "engine/platform/paths.h"
 #include "game/persistence/json_record.h"
+#include "game/persistence/player_data_checks.h"
 #include "game/persistence/player_data_manager.h"
 #include "game/persistence/save_load_data_manager.h"
 
@@ -56,10 +57,29 @@ Json Readable(const PlayerDataModel& record) {
     return shown;
 }
 
+// The saved record, read as the game's start-up would check it but without moving, restoring
+// or writing any file: a damaged save is only reported, and the game's next start recovers it.
 std::shared_ptr<PlayerDataModel> LoadSaved(std::ostream& err) {
-    auto record = SaveLoadDataManager::LoadObject(EnumSaveLoadData::GameData);
-    if (!record) err << "No player data in " << SaveLoadDataManager::SavePath() << "\n";
-    return record;
+    const std::string path = SaveLoadDataManager::SavePath();
+    try {
+        auto record = SaveLoadDataManager::ReadObject(EnumSaveLoadData::GameData, CheckPlayerDataRecord, path);
+        if (!record) err << "No player data in " << path << "\n";
+        return record;
+    } catch (const SaveDamagedError& damaged) {
+        err << damaged.what() << "\n";
+    }
+    const std::string backup = SaveLoadDataManager::BackupPath();
+    bool goodBackup = false;
+    try {
+        goodBackup = SaveLoadDataManager::ReadObject(EnumSaveLoadData::GameData, CheckPlayerDataRecord, backup) != nullptr;
+    } catch (const std::exception&) {
+    }
+    if (goodBackup) {
+        err << "The previous save " << backup << " reads; the game sets the damaged file aside and loads it when it next starts.\n";
+    } else {
+        err << "No readable previous save is kept; the game sets the damaged file aside and starts a new game when it next starts.\n";
+    }
+    return nullptr;
 }
 
 void Register(CLI::App& app, std::ostream& out, std::ostream& err) {

@@ -12,6 +12,10 @@
 // --data-dir sets the persistent data directory (the save file lies beside it, its name
 // appended to the directory's path).
 //
+// show and export only look: a damaged save (one that does not decode, or holds what an import
+// would refuse) is reported with exit code 1, and no file is moved, restored or written; the
+// game's own next start sets it aside and loads the backup.
+//
 // AddSaveCommands registers the commands; they run from the parse callbacks. After parsing,
 // SaveCommandExitCode() gives the exit code of the save command that ran, or none when the
 // command line asked for no save command (the game then starts as usual).

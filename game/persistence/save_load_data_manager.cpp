@@ -80,27 +80,64 @@ std::optional<std::string> SetAside(const std::string& path) {
 
 std::string FileName(const std::string& path) { return std::filesystem::path(path).filename().string(); }
 
-void Recover(const std::string& path, const std::string& reason) {
-    StoreState& state = State();
-    std::optional<std::string> aside = SetAside(path);
-    if (aside) {
-        engine::Log::error("The save file " + path + " could not be read (" + reason + "); it was moved to " + *aside);
-    } else {
-        engine::Log::error("The save file " + path + " could not be read (" + reason + ") and could not be moved aside");
-        state.keepBackupOnNextWrite = true;
+using RecordCheck = SaveLoadDataManager::RecordCheck;
+
+// Decodes a save and runs `check` on the player's record in it: a record the game cannot use
+// makes the file as damaged as bytes that do not decode.
+nrbf::SaveFileData DecodeChecked(std::string_view bytes, const RecordCheck& check) {
+    nrbf::SaveFileData data = nrbf::DecodeSaveFile(bytes);
+    if (!check) return data;
+    for (const auto& pair : data.pairs) {
+        if (!pair.holdsModel || !pair.model) continue;
+        try {
+            check(*pair.model);
+        } catch (const std::invalid_argument& error) {
+            throw nrbf::DecodeError(std::string("the player's record holds what the game cannot use: ") + error.what());
+        }
     }
-    bool restored = false;
+    return data;
+}
+
+std::shared_ptr<PlayerDataModel> ModelUnder(nrbf::SaveFileData& data, EnumSaveLoadData key) {
+    nrbf::SaveFilePair* pair = data.Find(static_cast<int32_t>(key));
+    if (!pair) return nullptr;
+    if (pair->holdsModel) return pair->model;
+    const nrbf::ClassObject* stored = pair->storedPair.object();
+    const nrbf::Value* value = stored ? stored->Find("value") : nullptr;
+    if (!value || value->IsNull()) return nullptr;
+    try {
+        return nrbf::DecodePlayerDataModel(*value);
+    } catch (const nrbf::DecodeError& error) {
+        throw SaveDataTypeError("The save data under key " + std::to_string(static_cast<int32_t>(key)) +
+                                " is not a player record: " + error.what());
+    }
+}
+
+// Loads the backup into the store; false when there is none or it is damaged too.
+bool RestoreBackup(const RecordCheck& check) {
     const std::string backup = SaveLoadDataManager::BackupPath();
     try {
         std::string bytes;
-        if (ReadSave(backup, bytes)) {
-            state.playerData = nrbf::DecodeSaveFile(bytes);
-            restored = true;
-            engine::Log::warning("Loaded the previous save " + backup + " instead");
-        }
+        if (!ReadSave(backup, bytes)) return false;
+        State().playerData = DecodeChecked(bytes, check);
+        engine::Log::warning("Loaded the previous save " + backup + " instead");
+        return true;
     } catch (const std::exception& error) {
         engine::Log::error("The previous save " + backup + " could not be read either (" + error.what() + ")");
+        return false;
     }
+}
+
+void Recover(const std::string& path, const std::string& reason, const RecordCheck& check) {
+    StoreState& state = State();
+    std::optional<std::string> aside = SetAside(path);
+    if (aside) {
+        engine::Log::error("The save file " + path + " is damaged (" + reason + "); it was moved to " + *aside);
+    } else {
+        engine::Log::error("The save file " + path + " is damaged (" + reason + ") and could not be moved aside");
+        state.keepBackupOnNextWrite = true;
+    }
+    const bool restored = RestoreBackup(check);
     if (!restored) {
         state.playerData = nrbf::SaveFileData{};
         engine::Log::warning("Starting with empty save data");
@@ -111,6 +148,11 @@ void Recover(const std::string& path, const std::string& reason) {
     state.recoveryNotice = notice;
 }
 
+bool Exists(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::exists(std::filesystem::symlink_status(path, ec));
+}
+
 }  // namespace
 
 bool SaveLoadDataManager::SaveObject(EnumSaveLoadData key, const std::shared_ptr<PlayerDataModel>& value) {
@@ -119,6 +161,33 @@ bool SaveLoadDataManager::SaveObject(EnumSaveLoadData key, const std::shared_ptr
 
 std::shared_ptr<PlayerDataModel> SaveLoadDataManager::LoadObject(EnumSaveLoadData key) { return GetData(key); }
 
+std::shared_ptr<PlayerDataModel> SaveLoadDataManager::LoadCheckedObject(EnumSaveLoadData key, const RecordCheck& check) {
+    const std::string path = SavePath();
+    if (!Exists(path) && Exists(BackupPath())) {
+        // The save went missing (deleted, or lost with its folder's last write); the backup
+        // holds the progress. Without this the second write would replace the backup.
+        engine::Log::warning("The save file " + path + " is missing");
+        if (RestoreBackup(check)) {
+            State().recoveryNotice = "Your saved progress was missing, so your last good save was loaded.";
+            return ModelUnder(State().playerData, key);
+        }
+    }
+    return ModelUnder(LoadDataBinary(check), key);
+}
+
+std::shared_ptr<PlayerDataModel> SaveLoadDataManager::ReadObject(EnumSaveLoadData key, const RecordCheck& check,
+                                                                 const std::string& path) {
+    nrbf::SaveFileData data;
+    try {
+        std::string bytes;
+        if (!ReadSave(path, bytes)) return nullptr;
+        data = DecodeChecked(bytes, check);
+    } catch (const nrbf::DecodeError& error) {
+        throw SaveDamagedError("The save file " + path + " is damaged: " + error.what());
+    }
+    return ModelUnder(data, key);
+}
+
 bool SaveLoadDataManager::SetData(EnumSaveLoadData prefName, const std::shared_ptr<PlayerDataModel>& prefObject) {
     nrbf::SaveFileData& data = LoadDataBinary();
     data.Set(static_cast<int32_t>(prefName), prefObject);
@@ -126,18 +195,7 @@ bool SaveLoadDataManager::SetData(EnumSaveLoadData prefName, const std::shared_p
 }
 
 std::shared_ptr<PlayerDataModel> SaveLoadDataManager::GetData(EnumSaveLoadData prefName) {
-    nrbf::SaveFilePair* pair = LoadDataBinary().Find(static_cast<int32_t>(prefName));
-    if (!pair) return nullptr;
-    if (pair->holdsModel) return pair->model;
-    const nrbf::ClassObject* stored = pair->storedPair.object();
-    const nrbf::Value* value = stored ? stored->Find("value") : nullptr;
-    if (!value || value->IsNull()) return nullptr;
-    try {
-        return nrbf::DecodePlayerDataModel(*value);
-    } catch (const nrbf::DecodeError& error) {
-        throw SaveDataTypeError("The save data under key " + std::to_string(static_cast<int32_t>(prefName)) +
-                                " is not a player record: " + error.what());
-    }
+    return ModelUnder(LoadDataBinary(), prefName);
 }
 
 std::string SaveLoadDataManager::SavePath() { return engine::Paths::persistentDataPath() + PlayerDataName; }
@@ -154,13 +212,13 @@ std::optional<std::string> SaveLoadDataManager::LastWriteError() { return State(
 
 void SaveLoadDataManager::ResetForTests() { State() = StoreState{}; }
 
-nrbf::SaveFileData& SaveLoadDataManager::LoadDataBinary() {
+nrbf::SaveFileData& SaveLoadDataManager::LoadDataBinary(const RecordCheck& check) {
     const std::string path = SavePath();
     try {
         std::string bytes;
-        if (ReadSave(path, bytes)) State().playerData = nrbf::DecodeSaveFile(bytes);
+        if (ReadSave(path, bytes)) State().playerData = DecodeChecked(bytes, check);
     } catch (const nrbf::DecodeError& error) {
-        Recover(path, error.what());
+        Recover(path, error.what(), check);
     }
     return State().playerData;  // without a file: the store as it was
 }

@@ -92,6 +92,13 @@ TEST_F(DeepJsonTest, JsonNestedAHundredThousandDeepIsACleanErrorAtEveryPersisten
              PlayerDataManager::SetValue(EnumPlayerDetails::StageStar, deep);
              StageStarListModel::FromJson(PlayerDataManager::GetValue(EnumPlayerDetails::StageStar));
          }},
+        {"save show of a save holding such a stars list",
+         [&] {
+             PlayerDataManager::SetValue(EnumPlayerDetails::StageStar, deep);
+             std::ostringstream out, err;
+             EXPECT_EQ(RunSaveShow(out, err), 1);
+             throw std::invalid_argument(err.str());
+         }},
         {"a weapon list kept in the save, read in play",
          [&] {
              PlayerDataManager::SetValue(EnumPlayerDetails::ArmoryWeapon, R"({"ArmoryWeaponModels":)" + deep + "}");
