@@ -18,8 +18,9 @@ public:
     using Json = nlohmann::ordered_json;
 
     // The bounds of every JSON text the store reads: a whole record as the cloud keeps it is a
-    // few kilobytes and three levels deep.
-    static constexpr engine::JsonLimits Limits{4 * 1024 * 1024, 32, false};
+    // few kilobytes and three levels deep. A field given twice is refused rather than the last
+    // one silently winning.
+    static constexpr engine::JsonLimits Limits{4 * 1024 * 1024, 32, true};
 
     static Json ParseObject(std::string_view text, std::string_view record) {
         std::string error;

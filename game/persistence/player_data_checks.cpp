@@ -47,18 +47,52 @@ std::string PlayerDataKeyName(EnumPlayerDetails key) {
     return "key " + std::to_string(static_cast<int32_t>(key));
 }
 
+namespace {
+
+void RequireWithin(const std::string& what, int32_t value, int32_t lowest, int32_t highest) {
+    if (value >= lowest && value <= highest) return;
+    throw std::invalid_argument(what + " " + std::to_string(value) + " is not " + std::to_string(lowest) + " to " +
+                                std::to_string(highest));
+}
+
+void CheckInteger(EnumPlayerDetails key, const std::string& value) {
+    const int32_t number = PlayerDataManager::ParseInt(value);
+    switch (key) {
+        case EnumPlayerDetails::World: RequireWithin("World", number, 1, CampaignWorlds); break;
+        case EnumPlayerDetails::Stage: RequireWithin("Stage", number, 1, CampaignStagesPerWorld); break;
+        default:
+            if (number < 0) throw std::invalid_argument(PlayerDataKeyName(key) + " " + value + " is below 0");
+            break;
+    }
+}
+
+template <class Entries>
+void CheckLevels(const Entries& entries) {
+    for (const auto& entry : entries) RequireWithin("the level", entry.Level, 1, ArmoryLevels);
+}
+
+void CheckStageStars(const StageStarListModel& list) {
+    for (const auto& entry : list.StageStarModels) {
+        RequireWithin("the star entry's World", entry.World, 1, CampaignWorlds);
+        RequireWithin("the star entry's Stage", entry.Stage, 1, CampaignStagesPerWorld);
+        RequireWithin("the star entry's Stars", entry.Stars, 0, StageStarsMax);
+    }
+}
+
+}  // namespace
+
 void CheckPlayerDataValue(EnumPlayerDetails key, const std::string& value) {
     using Kind = PlayerDataValueKind;
     switch (PlayerDataValueKindOf(key)) {
-        case Kind::Integer: PlayerDataManager::ParseInt(value); break;
+        case Kind::Integer: CheckInteger(key, value); break;
         case Kind::Boolean: PlayerDataManager::ParseBool(value); break;
-        case Kind::WeaponList: ArmoryWeaponListModel::FromJson(value); break;
-        case Kind::GrenadeList: ArmoryGrenadeListModel::FromJson(value); break;
+        case Kind::WeaponList: CheckLevels(ArmoryWeaponListModel::FromJson(value).ArmoryWeaponModels); break;
+        case Kind::GrenadeList: CheckLevels(ArmoryGrenadeListModel::FromJson(value).ArmoryGrenadeModels); break;
         case Kind::HeadList: ArmoryHeadListModel::FromJson(value); break;
         case Kind::BodyList: ArmoryBodyListModel::FromJson(value); break;
         case Kind::ArmsList: ArmoryArmsListModel::FromJson(value); break;
         case Kind::FeetList: ArmoryFeetListModel::FromJson(value); break;
-        case Kind::StageStarList: StageStarListModel::FromJson(value); break;
+        case Kind::StageStarList: CheckStageStars(StageStarListModel::FromJson(value)); break;
         case Kind::Time:
         case Kind::Text: break;
     }
