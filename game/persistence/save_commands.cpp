@@ -151,7 +151,7 @@ int RunSaveExport(const std::string& file, std::ostream& out, std::ostream& err)
         auto record = LoadSaved(err);
         if (!record) return 1;
         std::string error;
-        if (!engine::writeFileAtomically(file, PlayerDataManager::EncodePlayerDataJson(*record), &error)) {
+        if (!engine::writeRegularFileAtomically(file, PlayerDataManager::EncodePlayerDataJson(*record), &error)) {
             err << "Cannot write " << file << ": " << error << "\n";
             return 1;
         }

@@ -6,7 +6,9 @@
 
 // The player's tools for the save file:
 //   quillfire save show   [--data-dir DIR]        prints the player data as readable JSON
-//   quillfire save export FILE [--data-dir DIR]   writes the cloud-copy JSON form to FILE
+//   quillfire save export FILE [--data-dir DIR]   writes the cloud-copy JSON form to FILE, which
+//                                                 must be a regular file or new (a link, device,
+//                                                 pipe or folder there is refused, left as it is)
 //   quillfire save import FILE [--data-dir DIR]   adopts such a file, with the same checks as a
 //                                                 cloud copy; on bad input nothing changes
 // --data-dir sets the persistent data directory (the save file lies beside it, its name
