@@ -13,6 +13,7 @@
 #include "game/app/game_components.h"
 #include "game/app/stage_run.h"
 #include "game/persistence/save_commands.h"
+#include "game/persistence/save_data_lock.h"
 
 int main(int argc, char** argv) {
     CLI::App cli{"Quillfire"};
@@ -31,6 +32,8 @@ int main(int argc, char** argv) {
     CLI11_PARSE(cli, argc, argv);
     if (auto status = SaveCommandExitCode()) return *status;
     if (checkStatus) return *checkStatus;
+    const auto saveDataLock = SaveDataLock::Take(options.app.dataDir, std::cerr);
+    if (!saveDataLock) return 1;
 
     if (!PrepareStageRun(options, cli.count("--seed") > 0)) return 1;
     if (options.app.scene.empty()) options.app.scene = "TitleScene";

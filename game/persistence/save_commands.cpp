@@ -10,6 +10,7 @@
 #include "game/persistence/json_record.h"
 #include "game/persistence/player_data_checks.h"
 #include "game/persistence/player_data_manager.h"
+#include "game/persistence/save_data_lock.h"
 #include "game/persistence/save_load_data_manager.h"
 
 namespace {
@@ -164,6 +165,12 @@ int RunSaveExport(const std::string& file, std::ostream& out, std::ostream& err)
 }
 
 int RunSaveImport(const std::string& file, std::ostream& out, std::ostream& err) {
+    // A game running on this directory would write its own record over the import.
+    const auto lock = SaveDataLock::Take("", err);
+    if (!lock) {
+        err << "Not imported, the player data is unchanged\n";
+        return 1;
+    }
     std::string text;
     std::string error;
     if (!engine::readWholeFile(file, text, kMaxImportBytes, &error)) {

@@ -10,7 +10,8 @@
 //                                                 must be a regular file or new (a link, device,
 //                                                 pipe or folder there is refused, left as it is)
 //   quillfire save import FILE [--data-dir DIR]   adopts such a file, with the same checks as a
-//                                                 cloud copy; on bad input nothing changes
+//                                                 cloud copy; on bad input nothing changes, and
+//                                                 it is refused while the game runs on DIR
 // --data-dir sets the persistent data directory (the save file lies beside it, its name
 // appended to the directory's path).
 //
