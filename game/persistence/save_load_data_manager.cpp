@@ -123,7 +123,7 @@ bool RestoreBackup(const RecordCheck& check) {
         engine::Log::warning("Loaded the previous save " + backup + " instead");
         return true;
     } catch (const std::exception& error) {
-        engine::Log::error("The previous save " + backup + " could not be read either (" + error.what() + ")");
+        engine::Log::error("The previous save " + backup + " cannot be used either (" + error.what() + ")");
         return false;
     }
 }
@@ -164,8 +164,8 @@ std::shared_ptr<PlayerDataModel> SaveLoadDataManager::LoadObject(EnumSaveLoadDat
 std::shared_ptr<PlayerDataModel> SaveLoadDataManager::LoadCheckedObject(EnumSaveLoadData key, const RecordCheck& check) {
     const std::string path = SavePath();
     if (!Exists(path) && Exists(BackupPath())) {
-        // The save went missing (deleted, or lost with its folder's last write); the backup
-        // holds the progress. Without this the second write would replace the backup.
+        // A save that is gone while its backup is kept: the progress is in the backup, which the
+        // second write of a new game would otherwise replace.
         engine::Log::warning("The save file " + path + " is missing");
         if (RestoreBackup(check)) {
             State().recoveryNotice = "Your saved progress was missing, so your last good save was loaded.";
