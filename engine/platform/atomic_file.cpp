@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
@@ -29,8 +30,15 @@ void syncDirectoryOf(const std::string& path) {
 bool writeFileAtomically(const std::string& path, std::string_view bytes, std::string* error,
                          const std::string& backupPath) {
     const std::string temp = path + ".tmp";
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // Not through a link left at the temporary name, and without waiting on a pipe there.
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
     if (fd < 0) return fail(error, "cannot create " + temp);
+    struct stat made {};
+    if (::fstat(fd, &made) != 0 || !S_ISREG(made.st_mode)) {
+        ::close(fd);
+        if (error) *error = "cannot create " + temp + ": something other than a file is there";
+        return false;
+    }
     const char* data = bytes.data();
     std::size_t left = bytes.size();
     while (left > 0) {
@@ -67,6 +75,15 @@ bool writeFileAtomically(const std::string& path, std::string_view bytes, std::s
     }
     syncDirectoryOf(path);
     return true;
+}
+
+bool writeRegularFileAtomically(const std::string& path, std::string_view bytes, std::string* error) {
+    struct stat existing {};
+    if (::lstat(path.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) {
+        if (error) *error = path + " is not a regular file";
+        return false;
+    }
+    return writeFileAtomically(path, bytes, error);
 }
 
 bool readWholeFile(const std::string& path, std::string& out, std::size_t maxBytes, std::string* error) {

@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "game/app/enum_game_state.h"
+#include "game/persistence/campaign.h"
 
 // The game-wide state: the top-level state, the stage being played, the debug flag and the
 // two flags of the menu's gold counter. Setting a property checks nothing and tells no one;
@@ -9,8 +10,8 @@
 class GameManager {
 public:
     // The campaign: three worlds of five stages.
-    static constexpr int WorldCount = 3;
-    static constexpr int StagesPerWorld = 5;
+    static constexpr int WorldCount = CampaignWorlds;
+    static constexpr int StagesPerWorld = CampaignStagesPerWorld;
 
     static EnumGameState GetEnumGameState();
     static void SetEnumGameState(EnumGameState state);

@@ -2,9 +2,12 @@
 #include <cstdint>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+
+#include "engine/platform/bounded_json.h"
 
 // Reading and writing the small JSON records kept in the player data store. Records are
 // written with their fields in declaration order and no white space. Reading ignores fields
@@ -14,11 +17,17 @@ class JsonRecord {
 public:
     using Json = nlohmann::ordered_json;
 
+    // The bounds of every JSON text the store reads: a whole record as the cloud keeps it is a
+    // few kilobytes and three levels deep. A field given twice is refused rather than the last
+    // one silently winning.
+    static constexpr engine::JsonLimits Limits{4 * 1024 * 1024, 32, true};
+
     static Json ParseObject(std::string_view text, std::string_view record) {
-        Json parsed = Json::parse(text.begin(), text.end(), nullptr, false);
-        if (parsed.is_discarded()) Fail(record, "is not valid JSON");
-        if (!parsed.is_object()) Fail(record, "is not a JSON object");
-        return parsed;
+        std::string error;
+        std::optional<Json> parsed = engine::parseOrderedJsonBounded(text, Limits, &error);
+        if (!parsed) Fail(record, "is not valid JSON: " + error);
+        if (!parsed->is_object()) Fail(record, "is not a JSON object");
+        return std::move(*parsed);
     }
 
     static void ReadInt(const Json& object, const char* field, int32_t& out, std::string_view record) {

@@ -1,9 +1,5 @@
 #include "game/persistence/player_data_manager.h"
 
-#include <algorithm>
-#include <cctype>
-#include <charconv>
-#include <set>
 #include <stdexcept>
 #include <type_traits>
 #include <utility>
@@ -11,104 +7,34 @@
 #include "engine/platform/application_info.h"
 #include "engine/platform/log.h"
 #include "game/persistence/json_record.h"
+#include "game/persistence/player_data_checks.h"
 #include "game/persistence/player_data_time.h"
 #include "game/persistence/save_load_data_manager.h"
 #include "game/persistence/stage_star_models.h"
 
 namespace {
-using Json = JsonRecord::Json;
 
-enum class ValueKind { Text, Integer, Boolean, Time, WeaponList, GrenadeList, HeadList, BodyList, ArmsList,
-                       FeetList, StageStarList };
-
-ValueKind KindOf(EnumPlayerDetails key) {
-    switch (key) {
-        case EnumPlayerDetails::LivesCount:
-        case EnumPlayerDetails::Gold:
-        case EnumPlayerDetails::World:
-        case EnumPlayerDetails::Stage:
-        case EnumPlayerDetails::TotalEnemyKills:
-        case EnumPlayerDetails::TotalRescues:
-        case EnumPlayerDetails::CurrentEnemyKills:
-        case EnumPlayerDetails::CurrentRescues:
-        case EnumPlayerDetails::PlusHealth:
-        case EnumPlayerDetails::PlusDamage:
-        case EnumPlayerDetails::PlusLife:
-            return ValueKind::Integer;
-        case EnumPlayerDetails::HasRateGame:
-        case EnumPlayerDetails::IsTutorial:
-            return ValueKind::Boolean;
-        case EnumPlayerDetails::DailyFacebookShareTime:
-        case EnumPlayerDetails::DailyWatchAdTime:
-        case EnumPlayerDetails::DailyLeaderboardKillsRewardTime:
-        case EnumPlayerDetails::DailyLeaderboardRescuesRewardTime:
-        case EnumPlayerDetails::DailyLeaderboardCoinsRewardTime:
-            return ValueKind::Time;
-        case EnumPlayerDetails::ArmoryWeapon: return ValueKind::WeaponList;
-        case EnumPlayerDetails::ArmoryGrenade: return ValueKind::GrenadeList;
-        case EnumPlayerDetails::ArmoryHead: return ValueKind::HeadList;
-        case EnumPlayerDetails::ArmoryBody: return ValueKind::BodyList;
-        case EnumPlayerDetails::ArmoryArms: return ValueKind::ArmsList;
-        case EnumPlayerDetails::ArmoryFeet: return ValueKind::FeetList;
-        case EnumPlayerDetails::StageStar: return ValueKind::StageStarList;
-        default: return ValueKind::Text;
-    }
-}
-
-std::string KeyName(EnumPlayerDetails key) {
-    if (EnumPlayerDetailsFromInt(static_cast<int32_t>(key))) return ToString(key);
-    return "key " + std::to_string(static_cast<int32_t>(key));
-}
+std::string KeyName(EnumPlayerDetails key) { return PlayerDataKeyName(key); }
 
 std::shared_ptr<PlayerDataModel>& Live() {
     static std::shared_ptr<PlayerDataModel> live;
     return live;
 }
 
-PlayerDataModel& RequireLive() {
+const std::shared_ptr<PlayerDataModel>& RequireLive() {
     if (!Live()) throw std::logic_error("Player data used before PlayerDataManager::Init");
-    return *Live();
+    return Live();
 }
 
-void Save() { SaveLoadDataManager::SaveObject(EnumSaveLoadData::GameData, Live()); }
+bool Save(const std::shared_ptr<PlayerDataModel>& record) {
+    return SaveLoadDataManager::SaveObject(EnumSaveLoadData::GameData, record);
+}
 
 PlayerDataDetailsModel* Find(PlayerDataModel& record, EnumPlayerDetails key) {
     for (auto& entry : record.PlayerDataDetails) {
         if (entry.EnumPlayerDetails == key) return &entry;
     }
     return nullptr;
-}
-
-// Appends an entry and saves; the entry is taken off again when the save fails.
-void AppendAndSave(PlayerDataModel& record, EnumPlayerDetails key, std::string value) {
-    PlayerDataDetailsModel entry;
-    entry.EnumPlayerDetails = key;
-    entry.Value = std::move(value);
-    record.PlayerDataDetails.push_back(std::move(entry));
-    try {
-        Save();
-    } catch (...) {
-        record.PlayerDataDetails.pop_back();
-        throw;
-    }
-}
-
-// Throws std::invalid_argument when `value` is not of the key's kind.
-void CheckValue(EnumPlayerDetails key, const std::string& value) {
-    switch (KindOf(key)) {
-        case ValueKind::Integer: PlayerDataManager::ParseInt(value); break;
-        case ValueKind::Boolean: PlayerDataManager::ParseBool(value); break;
-        case ValueKind::WeaponList: ArmoryWeaponListModel::FromJson(value); break;
-        case ValueKind::GrenadeList: ArmoryGrenadeListModel::FromJson(value); break;
-        case ValueKind::HeadList: ArmoryHeadListModel::FromJson(value); break;
-        case ValueKind::BodyList: ArmoryBodyListModel::FromJson(value); break;
-        case ValueKind::ArmsList: ArmoryArmsListModel::FromJson(value); break;
-        case ValueKind::FeetList: ArmoryFeetListModel::FromJson(value); break;
-        case ValueKind::StageStarList: StageStarListModel::FromJson(value); break;
-        // A time that does not parse is handled where it is read; free text is free.
-        case ValueKind::Time:
-        case ValueKind::Text: break;
-    }
 }
 
 template <class List, class Kind, class Entries>
@@ -129,7 +55,8 @@ void Unlock(EnumPlayerDetails key, Kind kind, List list, Entries List::*entries)
 }  // namespace
 
 void PlayerDataManager::Init() {
-    auto record = SaveLoadDataManager::LoadObject(EnumSaveLoadData::GameData);
+    // A save holding values the game cannot use is damaged, as an import of them would be refused.
+    auto record = SaveLoadDataManager::LoadCheckedObject(EnumSaveLoadData::GameData, CheckPlayerDataRecord);
     if (record) {
         LoadPlayerData(std::move(record));
     } else {
@@ -145,44 +72,34 @@ void PlayerDataManager::LoadPlayerData(std::shared_ptr<PlayerDataModel> record) 
     SetValue(EnumPlayerDetails::AppVersion, engine::ApplicationInfo::version());
 }
 
-void PlayerDataManager::CreateNewPlayerData() {
+bool PlayerDataManager::CreateNewPlayerData() {
     engine::Log::info("Creating New Player Data");
-    auto previous = Live();
     Live() = std::make_shared<PlayerDataModel>();
-    try {
-        Save();
-    } catch (...) {
-        Live() = std::move(previous);
-        throw;
-    }
+    return Save(Live());
 }
 
 std::string PlayerDataManager::GetValue(EnumPlayerDetails key) {
-    auto& record = RequireLive();
-    if (!Find(record, key)) SetDefaultValues(key);
-    return Find(record, key)->Value;
+    const auto& record = RequireLive();
+    if (!Find(*record, key)) SetDefaultValues(key);
+    return Find(*record, key)->Value;
 }
 
-void PlayerDataManager::SetValue(EnumPlayerDetails key, std::string value) {
-    auto& record = RequireLive();
-    if (auto* entry = Find(record, key)) {
-        std::string previous = std::exchange(entry->Value, std::move(value));
-        try {
-            Save();
-        } catch (...) {
-            Find(record, key)->Value = std::move(previous);
-            throw;
-        }
-        return;
+bool PlayerDataManager::SetValue(EnumPlayerDetails key, std::string value) {
+    const auto& record = RequireLive();
+    if (auto* entry = Find(*record, key)) {
+        entry->Value = std::move(value);
+    } else {
+        record->PlayerDataDetails.push_back({key, std::move(value)});
     }
-    AppendAndSave(record, key, std::move(value));
+    return Save(record);
 }
 
-void PlayerDataManager::SetDefaultValues(EnumPlayerDetails key) {
-    auto& record = RequireLive();
+bool PlayerDataManager::SetDefaultValues(EnumPlayerDetails key) {
+    const auto& record = RequireLive();
     auto value = DefaultValue(key);
     if (!value) throw std::out_of_range("Player data has no entry and no default for " + KeyName(key));
-    AppendAndSave(record, key, std::move(*value));
+    record->PlayerDataDetails.push_back({key, std::move(*value)});
+    return Save(record);
 }
 
 std::optional<std::string> PlayerDataManager::DefaultValue(EnumPlayerDetails key) {
@@ -199,15 +116,16 @@ std::optional<std::string> PlayerDataManager::DefaultValue(EnumPlayerDetails key
         case EnumPlayerDetails::AppVersion: return engine::ApplicationInfo::version();
         default: break;
     }
-    switch (KindOf(key)) {
-        case ValueKind::Integer: return "0";
-        case ValueKind::WeaponList: return ArmoryWeaponListModel().ToJson();
-        case ValueKind::GrenadeList: return ArmoryGrenadeListModel().ToJson();
-        case ValueKind::HeadList: return ArmoryHeadListModel().ToJson();
-        case ValueKind::BodyList: return ArmoryBodyListModel().ToJson();
-        case ValueKind::ArmsList: return ArmoryArmsListModel().ToJson();
-        case ValueKind::FeetList: return ArmoryFeetListModel().ToJson();
-        case ValueKind::StageStarList: return StageStarListModel().ToJson();
+    using Kind = PlayerDataValueKind;
+    switch (PlayerDataValueKindOf(key)) {
+        case Kind::Integer: return "0";
+        case Kind::WeaponList: return ArmoryWeaponListModel().ToJson();
+        case Kind::GrenadeList: return ArmoryGrenadeListModel().ToJson();
+        case Kind::HeadList: return ArmoryHeadListModel().ToJson();
+        case Kind::BodyList: return ArmoryBodyListModel().ToJson();
+        case Kind::ArmsList: return ArmoryArmsListModel().ToJson();
+        case Kind::FeetList: return ArmoryFeetListModel().ToJson();
+        case Kind::StageStarList: return StageStarListModel().ToJson();
         default: return "";
     }
 }
@@ -248,63 +166,11 @@ void PlayerDataManager::SetTime(EnumPlayerDetails key, std::chrono::sys_seconds 
     SetValue(key, FormatPlayerDataTime(time));
 }
 
-std::string PlayerDataManager::GetPlayerDataJson() { return EncodePlayerDataJson(RequireLive()); }
+std::string PlayerDataManager::GetPlayerDataJson() { return EncodePlayerDataJson(*RequireLive()); }
 
-void PlayerDataManager::SetPlayerDataJson(const std::string& jsonString) {
-    auto record = DecodePlayerDataJson(jsonString);
-    auto previous = std::exchange(Live(), std::move(record));
-    try {
-        Save();
-    } catch (...) {
-        Live() = std::move(previous);
-        throw;
-    }
-}
-
-std::string PlayerDataManager::EncodePlayerDataJson(const PlayerDataModel& record) {
-    Json details = Json::array();
-    for (const auto& entry : record.PlayerDataDetails) {
-        Json item = Json::object();
-        item["EnumPlayerDetails"] = static_cast<int32_t>(entry.EnumPlayerDetails);
-        item["Value"] = entry.Value;
-        details.push_back(std::move(item));
-    }
-    Json root = Json::object();
-    root["PlayerDataDetails"] = std::move(details);
-    return JsonRecord::Dump(root);
-}
-
-std::shared_ptr<PlayerDataModel> PlayerDataManager::DecodePlayerDataJson(std::string_view jsonString) {
-    constexpr const char* kRecord = "player data";
-    auto root = JsonRecord::ParseObject(jsonString, kRecord);
-    if (!root.contains("PlayerDataDetails")) JsonRecord::Fail(kRecord, "has no PlayerDataDetails list");
-
-    auto record = std::make_shared<PlayerDataModel>();
-    std::set<int32_t> seen;
-    JsonRecord::ReadObjectArray(root, "PlayerDataDetails", kRecord, [&](const Json& item) {
-        const auto position = "entry " + std::to_string(record->PlayerDataDetails.size() + 1);
-        if (!item.contains("EnumPlayerDetails") || !item.contains("Value")) {
-            JsonRecord::Fail(kRecord, position + " needs both EnumPlayerDetails and Value");
-        }
-        int32_t keyNumber = 0;
-        PlayerDataDetailsModel entry;
-        JsonRecord::ReadInt(item, "EnumPlayerDetails", keyNumber, kRecord);
-        JsonRecord::ReadString(item, "Value", entry.Value, kRecord);
-        entry.EnumPlayerDetails = static_cast<EnumPlayerDetails>(keyNumber);
-
-        if (EnumPlayerDetailsFromInt(keyNumber)) {
-            if (!seen.insert(keyNumber).second) {
-                JsonRecord::Fail(kRecord, position + ": " + KeyName(entry.EnumPlayerDetails) + " appears twice");
-            }
-            try {
-                CheckValue(entry.EnumPlayerDetails, entry.Value);
-            } catch (const std::invalid_argument& error) {
-                JsonRecord::Fail(kRecord, position + " (" + KeyName(entry.EnumPlayerDetails) + "): " + error.what());
-            }
-        }
-        record->PlayerDataDetails.push_back(std::move(entry));
-    });
-    return record;
+bool PlayerDataManager::SetPlayerDataJson(const std::string& jsonString) {
+    Live() = DecodePlayerDataJson(jsonString);
+    return Save(Live());
 }
 
 void PlayerDataManager::UnlockItems() {
@@ -344,29 +210,5 @@ void PlayerDataManager::UnlockItem(EnumGrenade enumGrenade) {
 }
 
 bool PlayerDataManager::IsInitialized() { return Live() != nullptr; }
-
-int32_t PlayerDataManager::ParseInt(std::string_view text) {
-    std::string_view digits = text;
-    const bool plusSign = !digits.empty() && digits.front() == '+';
-    if (plusSign) digits.remove_prefix(1);
-    int32_t value = 0;
-    const char* end = digits.data() + digits.size();
-    auto [stop, error] = std::from_chars(digits.data(), end, value);
-    if (digits.empty() || (plusSign && digits.front() == '-') || error != std::errc{} || stop != end) {
-        throw std::invalid_argument("\"" + std::string(text) + "\" is not a 32-bit decimal whole number");
-    }
-    return value;
-}
-
-bool PlayerDataManager::ParseBool(std::string_view text) {
-    auto equalsIgnoringCase = [&](std::string_view word) {
-        return text.size() == word.size() && std::equal(text.begin(), text.end(), word.begin(), [](char a, char b) {
-                   return std::tolower(static_cast<unsigned char>(a)) == b;
-               });
-    };
-    if (equalsIgnoringCase("true")) return true;
-    if (equalsIgnoringCase("false")) return false;
-    throw std::invalid_argument("\"" + std::string(text) + "\" is not true or false");
-}
 
 void PlayerDataManager::ResetForTests() { Live().reset(); }

@@ -14,25 +14,28 @@
 //
 // A key that was never written gets its default the first time it is read, and every change
 // (a value set, a default filled in, a record adopted) rewrites the whole save file at once.
-// When that write fails the change is undone in memory too and the error reaches the caller,
-// so the live record and the file always agree.
+// When that write fails (a full or read-only disk) the change is kept in memory and play goes
+// on: the call returns false, SaveLoadDataManager::LastWriteError() says why for as long as
+// writes fail, and the next change writes the whole record again.
 //
 // Errors: std::logic_error when the store is used before Init; std::out_of_range for a key
 // outside EnumPlayerDetails that has no entry; std::invalid_argument for text that is not of
 // the key's kind (GetInt, GetBool, GetTime) and for JSON that SetPlayerDataJson refuses.
 class PlayerDataManager {
 public:
-    // Loads the record from the save file or creates a new one, then UnlockItems().
+    // Loads the record from the save file or creates a new one, then UnlockItems(). A save whose
+    // record fails the checks of an import is damaged: it is set aside and the backup loaded.
     static void Init();
     // Makes `record` the live record and stores the application version in it.
     static void LoadPlayerData(std::shared_ptr<PlayerDataModel> record);
     // Replaces the live record with a new empty one and saves it.
-    static void CreateNewPlayerData();
+    static bool CreateNewPlayerData();
 
     static std::string GetValue(EnumPlayerDetails key);
-    static void SetValue(EnumPlayerDetails key, std::string value);
+    // Sets the key's text and saves; false when the save could not be written.
+    static bool SetValue(EnumPlayerDetails key, std::string value);
     // Appends the key's default and saves.
-    static void SetDefaultValues(EnumPlayerDetails key);
+    static bool SetDefaultValues(EnumPlayerDetails key);
     // The default text of a key; none for a value outside the enumeration.
     static std::optional<std::string> DefaultValue(EnumPlayerDetails key);
 
@@ -52,7 +55,7 @@ public:
     // key 0 to 27 appears at most once, integer and boolean keys hold such texts and list keys
     // hold list JSON that decodes; otherwise the live record stays and std::invalid_argument
     // says why. Does not unlock items or update the application version.
-    static void SetPlayerDataJson(const std::string& jsonString);
+    static bool SetPlayerDataJson(const std::string& jsonString);
 
     // Unlocks the weapons and grenades the reached World grants: 1 the machine gun; 2 also the
     // shotgun and Molotov; 3 also the grenade launcher and land mine.

@@ -5,8 +5,12 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/platform/atomic_file.h"
+#include "engine/platform/bounded_json.h"
 #include "engine/platform/paths.h"
+#include "game/persistence/json_record.h"
+#include "game/persistence/player_data_checks.h"
 #include "game/persistence/player_data_manager.h"
+#include "game/persistence/save_data_lock.h"
 #include "game/persistence/save_load_data_manager.h"
 
 namespace {
@@ -47,18 +51,36 @@ Json Readable(const PlayerDataModel& record) {
         }
         Json value = entry.Value;
         if (IsJsonValued(entry.EnumPlayerDetails)) {
-            Json nested = Json::parse(entry.Value, nullptr, false);
-            if (!nested.is_discarded()) value = std::move(nested);
+            if (auto nested = engine::parseOrderedJsonBounded(entry.Value, JsonRecord::Limits)) value = std::move(*nested);
         }
         shown[name] = std::move(value);
     }
     return shown;
 }
 
+// The saved record, read as the game's start-up would check it but without moving, restoring
+// or writing any file: a damaged save is only reported, and the game's next start recovers it.
 std::shared_ptr<PlayerDataModel> LoadSaved(std::ostream& err) {
-    auto record = SaveLoadDataManager::LoadObject(EnumSaveLoadData::GameData);
-    if (!record) err << "No player data in " << SaveLoadDataManager::SavePath() << "\n";
-    return record;
+    const std::string path = SaveLoadDataManager::SavePath();
+    try {
+        auto record = SaveLoadDataManager::ReadObject(EnumSaveLoadData::GameData, CheckPlayerDataRecord, path);
+        if (!record) err << "No player data in " << path << "\n";
+        return record;
+    } catch (const SaveDamagedError& damaged) {
+        err << damaged.what() << "\n";
+    }
+    const std::string backup = SaveLoadDataManager::BackupPath();
+    bool goodBackup = false;
+    try {
+        goodBackup = SaveLoadDataManager::ReadObject(EnumSaveLoadData::GameData, CheckPlayerDataRecord, backup) != nullptr;
+    } catch (const std::exception&) {
+    }
+    if (goodBackup) {
+        err << "The previous save " << backup << " reads; the game sets the damaged file aside and loads it when it next starts.\n";
+    } else {
+        err << "No readable previous save is kept; the game sets the damaged file aside and starts a new game when it next starts.\n";
+    }
+    return nullptr;
 }
 
 void Register(CLI::App& app, std::ostream& out, std::ostream& err) {
@@ -130,7 +152,7 @@ int RunSaveExport(const std::string& file, std::ostream& out, std::ostream& err)
         auto record = LoadSaved(err);
         if (!record) return 1;
         std::string error;
-        if (!engine::writeFileAtomically(file, PlayerDataManager::EncodePlayerDataJson(*record), &error)) {
+        if (!engine::writeRegularFileAtomically(file, PlayerDataManager::EncodePlayerDataJson(*record), &error)) {
             err << "Cannot write " << file << ": " << error << "\n";
             return 1;
         }
@@ -143,6 +165,12 @@ int RunSaveExport(const std::string& file, std::ostream& out, std::ostream& err)
 }
 
 int RunSaveImport(const std::string& file, std::ostream& out, std::ostream& err) {
+    // A game running on this directory would write its own record over the import.
+    const auto lock = SaveDataLock::Take("", err);
+    if (!lock) {
+        err << "Not imported, the player data is unchanged\n";
+        return 1;
+    }
     std::string text;
     std::string error;
     if (!engine::readWholeFile(file, text, kMaxImportBytes, &error)) {
@@ -150,7 +178,11 @@ int RunSaveImport(const std::string& file, std::ostream& out, std::ostream& err)
         return 1;
     }
     try {
-        PlayerDataManager::SetPlayerDataJson(text);
+        if (!PlayerDataManager::SetPlayerDataJson(text)) {
+            err << "Not imported, the player data is unchanged: " << SaveLoadDataManager::LastWriteError().value_or("")
+                << "\n";
+            return 1;
+        }
     } catch (const std::exception& failed) {
         err << "Not imported, the player data is unchanged: " << failed.what() << "\n";
         return 1;

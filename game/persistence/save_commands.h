@@ -6,11 +6,18 @@
 
 // The player's tools for the save file:
 //   quillfire save show   [--data-dir DIR]        prints the player data as readable JSON
-//   quillfire save export FILE [--data-dir DIR]   writes the cloud-copy JSON form to FILE
+//   quillfire save export FILE [--data-dir DIR]   writes the cloud-copy JSON form to FILE, which
+//                                                 must be a regular file or new (a link, device,
+//                                                 pipe or folder there is refused, left as it is)
 //   quillfire save import FILE [--data-dir DIR]   adopts such a file, with the same checks as a
-//                                                 cloud copy; on bad input nothing changes
+//                                                 cloud copy; on bad input nothing changes, and
+//                                                 it is refused while the game runs on DIR
 // --data-dir sets the persistent data directory (the save file lies beside it, its name
 // appended to the directory's path).
+//
+// show and export only look: a damaged save (one that does not decode, or holds what an import
+// would refuse) is reported with exit code 1, and no file is moved, restored or written; the
+// game's own next start sets it aside and loads the backup.
 //
 // AddSaveCommands registers the commands; they run from the parse callbacks. After parsing,
 // SaveCommandExitCode() gives the exit code of the save command that ran, or none when the

@@ -20,6 +20,7 @@ struct StoreState {
     // The file on disk is a damaged save that could not be moved aside: the next write must not
     // turn it into the backup.
     bool keepBackupOnNextWrite = false;
+    std::optional<std::string> writeError;
 };
 
 StoreState& State() {
@@ -79,27 +80,64 @@ std::optional<std::string> SetAside(const std::string& path) {
 
 std::string FileName(const std::string& path) { return std::filesystem::path(path).filename().string(); }
 
-void Recover(const std::string& path, const std::string& reason) {
-    StoreState& state = State();
-    std::optional<std::string> aside = SetAside(path);
-    if (aside) {
-        engine::Log::error("The save file " + path + " could not be read (" + reason + "); it was moved to " + *aside);
-    } else {
-        engine::Log::error("The save file " + path + " could not be read (" + reason + ") and could not be moved aside");
-        state.keepBackupOnNextWrite = true;
+using RecordCheck = SaveLoadDataManager::RecordCheck;
+
+// Decodes a save and runs `check` on the player's record in it: a record the game cannot use
+// makes the file as damaged as bytes that do not decode.
+nrbf::SaveFileData DecodeChecked(std::string_view bytes, const RecordCheck& check) {
+    nrbf::SaveFileData data = nrbf::DecodeSaveFile(bytes);
+    if (!check) return data;
+    for (const auto& pair : data.pairs) {
+        if (!pair.holdsModel || !pair.model) continue;
+        try {
+            check(*pair.model);
+        } catch (const std::invalid_argument& error) {
+            throw nrbf::DecodeError(std::string("the player's record holds what the game cannot use: ") + error.what());
+        }
     }
-    bool restored = false;
+    return data;
+}
+
+std::shared_ptr<PlayerDataModel> ModelUnder(nrbf::SaveFileData& data, EnumSaveLoadData key) {
+    nrbf::SaveFilePair* pair = data.Find(static_cast<int32_t>(key));
+    if (!pair) return nullptr;
+    if (pair->holdsModel) return pair->model;
+    const nrbf::ClassObject* stored = pair->storedPair.object();
+    const nrbf::Value* value = stored ? stored->Find("value") : nullptr;
+    if (!value || value->IsNull()) return nullptr;
+    try {
+        return nrbf::DecodePlayerDataModel(*value);
+    } catch (const nrbf::DecodeError& error) {
+        throw SaveDataTypeError("The save data under key " + std::to_string(static_cast<int32_t>(key)) +
+                                " is not a player record: " + error.what());
+    }
+}
+
+// Loads the backup into the store; false when there is none or it is damaged too.
+bool RestoreBackup(const RecordCheck& check) {
     const std::string backup = SaveLoadDataManager::BackupPath();
     try {
         std::string bytes;
-        if (ReadSave(backup, bytes)) {
-            state.playerData = nrbf::DecodeSaveFile(bytes);
-            restored = true;
-            engine::Log::warning("Loaded the previous save " + backup + " instead");
-        }
+        if (!ReadSave(backup, bytes)) return false;
+        State().playerData = DecodeChecked(bytes, check);
+        engine::Log::warning("Loaded the previous save " + backup + " instead");
+        return true;
     } catch (const std::exception& error) {
-        engine::Log::error("The previous save " + backup + " could not be read either (" + error.what() + ")");
+        engine::Log::error("The previous save " + backup + " cannot be used either (" + error.what() + ")");
+        return false;
     }
+}
+
+void Recover(const std::string& path, const std::string& reason, const RecordCheck& check) {
+    StoreState& state = State();
+    std::optional<std::string> aside = SetAside(path);
+    if (aside) {
+        engine::Log::error("The save file " + path + " is damaged (" + reason + "); it was moved to " + *aside);
+    } else {
+        engine::Log::error("The save file " + path + " is damaged (" + reason + ") and could not be moved aside");
+        state.keepBackupOnNextWrite = true;
+    }
+    const bool restored = RestoreBackup(check);
     if (!restored) {
         state.playerData = nrbf::SaveFileData{};
         engine::Log::warning("Starting with empty save data");
@@ -110,34 +148,54 @@ void Recover(const std::string& path, const std::string& reason) {
     state.recoveryNotice = notice;
 }
 
+bool Exists(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::exists(std::filesystem::symlink_status(path, ec));
+}
+
 }  // namespace
 
-void SaveLoadDataManager::SaveObject(EnumSaveLoadData key, const std::shared_ptr<PlayerDataModel>& value) {
-    SetData(key, value);
+bool SaveLoadDataManager::SaveObject(EnumSaveLoadData key, const std::shared_ptr<PlayerDataModel>& value) {
+    return SetData(key, value);
 }
 
 std::shared_ptr<PlayerDataModel> SaveLoadDataManager::LoadObject(EnumSaveLoadData key) { return GetData(key); }
 
-void SaveLoadDataManager::SetData(EnumSaveLoadData prefName, const std::shared_ptr<PlayerDataModel>& prefObject) {
-    LoadDataBinary();
-    State().playerData.Set(static_cast<int32_t>(prefName), prefObject);
-    SaveDataBinary();
+std::shared_ptr<PlayerDataModel> SaveLoadDataManager::LoadCheckedObject(EnumSaveLoadData key, const RecordCheck& check) {
+    const std::string path = SavePath();
+    if (!Exists(path) && Exists(BackupPath())) {
+        // A save that is gone while its backup is kept: the progress is in the backup, which the
+        // second write of a new game would otherwise replace.
+        engine::Log::warning("The save file " + path + " is missing");
+        if (RestoreBackup(check)) {
+            State().recoveryNotice = "Your saved progress was missing, so your last good save was loaded.";
+            return ModelUnder(State().playerData, key);
+        }
+    }
+    return ModelUnder(LoadDataBinary(check), key);
+}
+
+std::shared_ptr<PlayerDataModel> SaveLoadDataManager::ReadObject(EnumSaveLoadData key, const RecordCheck& check,
+                                                                 const std::string& path) {
+    nrbf::SaveFileData data;
+    try {
+        std::string bytes;
+        if (!ReadSave(path, bytes)) return nullptr;
+        data = DecodeChecked(bytes, check);
+    } catch (const nrbf::DecodeError& error) {
+        throw SaveDamagedError("The save file " + path + " is damaged: " + error.what());
+    }
+    return ModelUnder(data, key);
+}
+
+bool SaveLoadDataManager::SetData(EnumSaveLoadData prefName, const std::shared_ptr<PlayerDataModel>& prefObject) {
+    nrbf::SaveFileData& data = LoadDataBinary();
+    data.Set(static_cast<int32_t>(prefName), prefObject);
+    return SaveDataBinary(data);
 }
 
 std::shared_ptr<PlayerDataModel> SaveLoadDataManager::GetData(EnumSaveLoadData prefName) {
-    LoadDataBinary();
-    nrbf::SaveFilePair* pair = State().playerData.Find(static_cast<int32_t>(prefName));
-    if (!pair) return nullptr;
-    if (pair->holdsModel) return pair->model;
-    const nrbf::ClassObject* stored = pair->storedPair.object();
-    const nrbf::Value* value = stored ? stored->Find("value") : nullptr;
-    if (!value || value->IsNull()) return nullptr;
-    try {
-        return nrbf::DecodePlayerDataModel(*value);
-    } catch (const nrbf::DecodeError& error) {
-        throw SaveDataTypeError("The save data under key " + std::to_string(static_cast<int32_t>(prefName)) +
-                                " is not a player record: " + error.what());
-    }
+    return ModelUnder(LoadDataBinary(), prefName);
 }
 
 std::string SaveLoadDataManager::SavePath() { return engine::Paths::persistentDataPath() + PlayerDataName; }
@@ -150,30 +208,45 @@ std::optional<std::string> SaveLoadDataManager::TakeRecoveryNotice() {
     return notice;
 }
 
+std::optional<std::string> SaveLoadDataManager::LastWriteError() { return State().writeError; }
+
 void SaveLoadDataManager::ResetForTests() { State() = StoreState{}; }
 
-void SaveLoadDataManager::LoadDataBinary() {
+nrbf::SaveFileData& SaveLoadDataManager::LoadDataBinary(const RecordCheck& check) {
     const std::string path = SavePath();
     try {
         std::string bytes;
-        if (!ReadSave(path, bytes)) return;  // no file: the store stays as it is
-        State().playerData = nrbf::DecodeSaveFile(bytes);
+        if (ReadSave(path, bytes)) State().playerData = DecodeChecked(bytes, check);
     } catch (const nrbf::DecodeError& error) {
-        Recover(path, error.what());
+        Recover(path, error.what(), check);
     }
+    return State().playerData;  // without a file: the store as it was
 }
 
-void SaveLoadDataManager::SaveDataBinary() {
+bool SaveLoadDataManager::SaveDataBinary(const nrbf::SaveFileData& data) {
     StoreState& state = State();
-    std::string bytes = nrbf::EncodeSaveFile(state.playerData);
-    if (bytes.size() > nrbf::MaxDocumentBytes) {
-        throw std::runtime_error("The save data is too large to store (" + std::to_string(bytes.size()) +
-                                 " bytes); the previous save was kept");
-    }
     std::string error;
-    const std::string backup = state.keepBackupOnNextWrite ? std::string() : BackupPath();
-    if (!engine::writeFileAtomically(SavePath(), bytes, &error, backup)) {
-        throw std::runtime_error("Could not write the save file: " + error);
+    try {
+        const std::string bytes = nrbf::EncodeSaveFile(data);
+        const std::string backup = state.keepBackupOnNextWrite ? std::string() : BackupPath();
+        if (bytes.size() > nrbf::MaxDocumentBytes) {
+            error = "The save data is too large to store (" + std::to_string(bytes.size()) + " bytes)";
+        } else if (!engine::writeFileAtomically(SavePath(), bytes, &error, backup)) {
+            error = "Could not write the save file: " + error;
+        }
+    } catch (const nrbf::EncodeError& failed) {
+        error = std::string("The save data cannot be stored: ") + failed.what();
     }
+    if (!error.empty()) {
+        // Told once per run of failures: a stage writes the save many times.
+        if (state.writeError != error) {
+            engine::Log::error(error + "; the previous save was kept, play goes on and the next change tries again");
+        }
+        state.writeError = error;
+        return false;
+    }
+    if (state.writeError) engine::Log::info("The save file is written again");
+    state.writeError.reset();
     state.keepBackupOnNextWrite = false;
+    return true;
 }

@@ -109,7 +109,9 @@ int PowerupManager::GetCount(EnumPowerup kind) {
 void PowerupManager::addStock(EnumPowerup kind, int amount) {
     const auto key = stockKey(kind);
     if (!key) return;
-    PlayerDataManager::SetValue(*key, std::to_string(SaturatingAdd(readStock(*key), amount)));
+    // A stock is a count: taking more than there is leaves none (a stored stock below 0 would
+    // make the save unreadable at the next start).
+    PlayerDataManager::SetValue(*key, std::to_string(std::max(0, SaturatingAdd(readStock(*key), amount))));
     UpdatePowerup();
 }
 

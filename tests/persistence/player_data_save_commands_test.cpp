@@ -1,4 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
+#include <functional>
+#include <iostream>
 
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -74,6 +79,56 @@ TEST_F(SaveCommandsTest, ExportWritesTheCloudForm) {
     const auto file = sandbox_.root() / "copy.json";
     ASSERT_EQ(Run({"save", "export", file.string()}), 0) << err_.str();
     EXPECT_EQ(ReadText(file), saved_);
+}
+
+TEST_F(SaveCommandsTest, ExportWritesOnlyRegularFiles) {
+    namespace fs = std::filesystem;
+    const fs::path dir = sandbox_.root() / "exports";
+    fs::create_directories(dir);
+    const fs::path elsewhere = dir / "elsewhere.txt";
+    WriteText(elsewhere, "keep me");
+    struct Case {
+        const char* target;
+        std::function<bool(const fs::path&)> make;  // false: this machine cannot make it
+        bool written;
+    };
+    const std::vector<Case> cases = {
+        {"a new file", [](const fs::path&) { return true; }, true},
+        {"a regular file", [](const fs::path& p) { WriteText(p, "old"); return true; }, true},
+        {"a link to a file", [&](const fs::path& p) { fs::create_symlink(elsewhere, p); return true; }, false},
+        {"a dangling link", [&](const fs::path& p) { fs::create_symlink(dir / "nowhere", p); return true; }, false},
+        {"a pipe", [](const fs::path& p) { return ::mkfifo(p.c_str(), 0644) == 0; }, false},
+        {"a device", [](const fs::path& p) { return ::mknod(p.c_str(), S_IFCHR | 0644, makedev(1, 3)) == 0; }, false},
+        {"a folder", [](const fs::path& p) { return fs::create_directory(p); }, false},
+        {"a new file whose temporary name is a link",
+         [&](const fs::path& p) {
+             fs::create_symlink(elsewhere, p.string() + ".tmp");
+             return true;
+         },
+         false},
+    };
+    int index = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.target);
+        const fs::path target = dir / ("copy" + std::to_string(++index) + ".json");
+        if (!c.make(target)) {
+            std::cout << "[ ROW SKIPPED ] cannot make " << c.target << " here (needs more rights)\n";
+            continue;
+        }
+        const auto typeBefore = fs::symlink_status(target).type();
+        err_.str("");
+        const int status = Run({"save", "export", target.string()});
+        if (c.written) {
+            EXPECT_EQ(status, 0) << err_.str();
+            EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(target)));
+            EXPECT_EQ(ReadText(target), saved_);
+        } else {
+            EXPECT_EQ(status, 1);
+            EXPECT_NE(err_.str().find("Cannot write"), std::string::npos) << err_.str();
+            EXPECT_EQ(fs::symlink_status(target).type(), typeBefore) << "left as it was";
+        }
+        EXPECT_EQ(ReadText(elsewhere), "keep me") << "nothing is written through a link";
+    }
 }
 
 TEST_F(SaveCommandsTest, AnExportedFileImportsBackUnchanged) {

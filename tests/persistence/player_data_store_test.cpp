@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <filesystem>
+#include <functional>
 
 #include "engine/platform/application_info.h"
 #include "persistence/player_data_test_support.h"
+#include "support/log_capture.h"
 
 namespace {
 
@@ -178,16 +183,64 @@ TEST_F(PlayerDataStoreTest, AKeyOutsideTheEnumerationFailsWithoutRewritingTheFil
     EXPECT_FALSE(std::filesystem::exists(path)) << "the failed read wrote the save file";
 }
 
-TEST_F(PlayerDataStoreTest, AFailedSaveLeavesTheLiveRecordAsTheFileHasIt) {
-    PlayerDataManager::SetValue(EnumPlayerDetails::Gold, "100");
-    sandbox_.MakeSaveUnwritable();
+TEST_F(PlayerDataStoreTest, AFailedSaveKeepsPlayGoingAndTheNextWriteStoresEverything) {
+    struct Case {
+        const char* disk;
+        std::function<void()> breakIt;
+        std::function<void()> mend;
+    };
+    const auto dataPath = engine::Paths::persistentDataPath();
+    struct rlimit fileSize {};
+    void (*sizeSignal)(int) = SIG_DFL;
+    const std::vector<Case> cases = {
+        {"read-only: the save's folder cannot be written", [&] { sandbox_.MakeSaveUnwritable(); },
+         [&] { engine::Paths::setPersistentDataPath(dataPath); }},
+        {"full: no file may grow past 64 bytes",
+         [&] {
+             ::getrlimit(RLIMIT_FSIZE, &fileSize);
+             sizeSignal = std::signal(SIGXFSZ, SIG_IGN);
+             struct rlimit full = fileSize;
+             full.rlim_cur = 64;
+             ::setrlimit(RLIMIT_FSIZE, &full);
+         },
+         [&] {
+             ::setrlimit(RLIMIT_FSIZE, &fileSize);
+             std::signal(SIGXFSZ, sizeSignal);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.disk);
+        LoggedLines log;
+        CaptureLog(log);
+        PlayerDataManager::CreateNewPlayerData();
+        ASSERT_TRUE(PlayerDataManager::SetValue(EnumPlayerDetails::Gold, "100"));
+        c.breakIt();
 
-    EXPECT_ANY_THROW(PlayerDataManager::SetValue(EnumPlayerDetails::Gold, "999"));
-    EXPECT_ANY_THROW(PlayerDataManager::SetValue(EnumPlayerDetails::World, "3"));
-    EXPECT_ANY_THROW(PlayerDataManager::GetValue(EnumPlayerDetails::Stage));
-    EXPECT_ANY_THROW(PlayerDataManager::SetPlayerDataJson(R"({"PlayerDataDetails":[]})"));
+        EXPECT_FALSE(PlayerDataManager::SetValue(EnumPlayerDetails::Gold, "999"));
+        EXPECT_FALSE(PlayerDataManager::SetValue(EnumPlayerDetails::World, "3"));
+        EXPECT_EQ(PlayerDataManager::GetValue(EnumPlayerDetails::Stage), "1") << "a default is kept in memory too";
+        const auto failure = SaveLoadDataManager::LastWriteError();
+        ASSERT_TRUE(failure) << "the front end can ask why";
+        EXPECT_NE(failure->find("Could not write the save file"), std::string::npos) << *failure;
+        EXPECT_TRUE(AnyLineContains(log, engine::LogLevel::Error, "play goes on"));
+        EXPECT_EQ(PlayerDataManager::GetPlayerDataJson(),
+                  R"({"PlayerDataDetails":[{"EnumPlayerDetails":4,"Value":"999"},{"EnumPlayerDetails":5,"Value":"3"},)"
+                  R"({"EnumPlayerDetails":6,"Value":"1"}]})")
+            << "play goes on with the record in memory";
 
-    EXPECT_EQ(PlayerDataManager::GetPlayerDataJson(), R"({"PlayerDataDetails":[{"EnumPlayerDetails":4,"Value":"100"}]})");
+        c.mend();
+        auto kept = SaveLoadDataManager::LoadObject(EnumSaveLoadData::GameData);
+        ASSERT_TRUE(kept);
+        EXPECT_EQ(PlayerDataManager::EncodePlayerDataJson(*kept), R"({"PlayerDataDetails":[{"EnumPlayerDetails":4,"Value":"100"}]})")
+            << "the file keeps the last record that was written whole";
+
+        EXPECT_TRUE(PlayerDataManager::SetValue(EnumPlayerDetails::PlayerName, "Quill")) << "the next write tries again";
+        EXPECT_FALSE(SaveLoadDataManager::LastWriteError());
+        auto saved = SaveLoadDataManager::LoadObject(EnumSaveLoadData::GameData);
+        ASSERT_TRUE(saved);
+        EXPECT_EQ(PlayerDataManager::EncodePlayerDataJson(*saved), PlayerDataManager::GetPlayerDataJson());
+        StopCapturingLog();
+    }
 }
 
 TEST_F(PlayerDataStoreTest, UseBeforeInitIsAnError) {

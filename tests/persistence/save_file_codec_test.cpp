@@ -40,6 +40,13 @@ void Rename(nrbf::ClassObject& object, std::string name) {
     object.layout = layout;
 }
 
+// A member renamed in one object, as a hand edit or a damaged class record would leave it.
+void RenameMember(nrbf::ClassObject& object, const std::string& member, std::string name) {
+    auto layout = std::make_shared<nrbf::ClassLayout>(*object.layout);
+    layout->members.at(*layout->Find(member)).name = std::move(name);
+    object.layout = layout;
+}
+
 TEST(SaveFileCodec, RejectsGraphsThatAreNotTheGamesSave) {
     struct Case {
         const char* name;
@@ -79,6 +86,23 @@ TEST(SaveFileCodec, RejectsGraphsThatAreNotTheGamesSave) {
         {"a Value that is a number", [](Graph& g) { g.Details().values[1] = nrbf::Value::Int32(3); }, "not a text"},
         {"a key that is a text", [](Graph& g) { g.Details().values[0] = nrbf::Value::String("Gold"); },
          "not a 32-bit number"},
+        {"the root's Data renamed", [](Graph& g) { RenameMember(g.Root(), "Data", "Date"); }, "no Data member"},
+        {"the dictionary's pairs renamed", [](Graph& g) { RenameMember(g.Dictionary(), "KeyValuePairs", "Pairs"); },
+         "no KeyValuePairs"},
+        {"the dictionary's Version renamed", [](Graph& g) { RenameMember(g.Dictionary(), "Version", "Versio"); },
+         "no Version"},
+        {"the dictionary's HashSize renamed", [](Graph& g) { RenameMember(g.Dictionary(), "HashSize", "Size"); },
+         "no HashSize"},
+        {"the dictionary's Comparer renamed", [](Graph& g) { RenameMember(g.Dictionary(), "Comparer", "Compare"); },
+         "no Comparer"},
+        {"the player's pair value renamed", [](Graph& g) { RenameMember(g.Pair(), "value", "Value"); }, "has no value"},
+        {"the record's list renamed", [](Graph& g) { RenameMember(g.Model(), "PlayerDataDetails", "Details"); },
+         "no PlayerDataDetails"},
+        {"the list's items renamed", [](Graph& g) { RenameMember(g.List(), "_items", "items"); }, "no _items"},
+        {"the list's version renamed", [](Graph& g) { RenameMember(g.List(), "_version", "version"); }, "no _version"},
+        {"an entry's key renamed", [](Graph& g) { RenameMember(g.Details(), "EnumPlayerDetails", "Key"); },
+         "no EnumPlayerDetails"},
+        {"an entry's Value renamed", [](Graph& g) { RenameMember(g.Details(), "Value", "Text"); }, "no Value"},
     };
     const std::string good = SaveWith(ModelOf({{EnumPlayerDetails::Gold, "5"}, {EnumPlayerDetails::World, "2"}}));
     ASSERT_NO_THROW(nrbf::DecodeSaveFile(good));

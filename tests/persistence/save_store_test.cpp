@@ -263,7 +263,8 @@ TEST_F(SaveStore, FailedWriteKeepsTheOldFile) {
     };
     for (const auto& c : cases) {
         c.breakIt();
-        EXPECT_THROW(SaveLoadDataManager::SaveObject(EnumSaveLoadData::GameData, c.model), std::runtime_error) << c.name;
+        EXPECT_FALSE(SaveLoadDataManager::SaveObject(EnumSaveLoadData::GameData, c.model)) << c.name;
+        EXPECT_TRUE(SaveLoadDataManager::LastWriteError()) << c.name << ": the failure can be asked for";
         c.mend();
         EXPECT_EQ(ReadFile(SavePath()), before) << c.name;
         auto loaded = SaveLoadDataManager::LoadObject(EnumSaveLoadData::GameData);
@@ -271,7 +272,8 @@ TEST_F(SaveStore, FailedWriteKeepsTheOldFile) {
         EXPECT_EQ(loaded->PlayerDataDetails.at(0).Value, "5") << c.name;
         EXPECT_TRUE(SetAsideFiles(root).empty()) << c.name;
     }
-    SaveLoadDataManager::SaveObject(EnumSaveLoadData::GameData, ModelOf({{EnumPlayerDetails::Gold, "7"}}));
+    EXPECT_TRUE(SaveLoadDataManager::SaveObject(EnumSaveLoadData::GameData, ModelOf({{EnumPlayerDetails::Gold, "7"}})));
+    EXPECT_FALSE(SaveLoadDataManager::LastWriteError());
     EXPECT_EQ(SaveLoadDataManager::LoadObject(EnumSaveLoadData::GameData)->PlayerDataDetails.at(0).Value, "7");
 }
 

@@ -127,6 +127,17 @@ TEST_F(PowerupManagerTest, TwoHealthSlotsGiveFiveHealthAndTakeTwoFromTheStock) {
     EXPECT_EQ(baseHealth + PowerupManager::GetTotalHealth(), 5);
 }
 
+TEST_F(PowerupManagerTest, UsingMoreThanTheStockLeavesNoneRatherThanLessThanNone) {
+    PlayerDataManager::SetValue(EnumPlayerDetails::PlusLife, "1");
+    PowerupManager::EquipPowerup(EnumPowerup::PlusLife, 0);
+    PowerupManager::EquipPowerup(EnumPowerup::PlusLife, 1);
+
+    PowerupManager::ConsumeEquippedPowerups();
+
+    EXPECT_EQ(PowerupManager::GetCount(EnumPowerup::PlusLife), 0);
+    EXPECT_EQ(PlayerDataManager::GetValue(EnumPlayerDetails::PlusLife), "0");
+}
+
 TEST_F(PowerupManagerTest, BadSlotsMissingRowsAndBadStockAreErrors) {
     EXPECT_THROW(PowerupManager::EquipPowerup(EnumPowerup::PlusHealth, 3), std::out_of_range);
     EXPECT_THROW(PowerupManager::EquipPowerup(EnumPowerup::PlusHealth, -1), std::out_of_range);

@@ -7,6 +7,7 @@
 #include "game/app/boot/command_line.h"
 #include "game/app/boot/content_check.h"
 #include "game/persistence/save_commands.h"
+#include "game/persistence/save_data_lock.h"
 
 int main(int argc, char** argv) {
     engine::ApplicationInfo::setName("Quillfire", "quillfire");
@@ -26,6 +27,8 @@ int main(int argc, char** argv) {
     CLI11_PARSE(cli, argc, argv);
     if (auto status = SaveCommandExitCode()) return *status;
     if (checkStatus) return *checkStatus;
+    const auto saveDataLock = SaveDataLock::Take(options.app.dataDir, std::cerr);
+    if (!saveDataLock) return 1;
 
     std::unique_ptr<engine::Application> booted = BootGame(options, cli.count("--seed") > 0);
     if (!booted) return 1;

@@ -164,6 +164,8 @@ public:
                 model->carried.push_back({info, member});
             }
         });
+        // A renamed member is missing, not empty: reading on would start the player over.
+        if (!seenList) throw DecodeError("the player's record has no PlayerDataDetails");
         return model;
     }
 
@@ -212,7 +214,9 @@ private:
             }
         });
         int32_t capacity = items ? static_cast<int32_t>(items->elements.size()) : 0;
+        if (!seenItems) throw DecodeError("the list of entries has no _items");
         if (!seenSize) throw DecodeError("the list of entries has no size");
+        if (!seenVersion) throw DecodeError("the list of entries has no _version");
         if (size < 0 || size > capacity) {
             throw DecodeError("the list claims " + std::to_string(size) + " entries but holds room for " +
                               std::to_string(capacity));
@@ -249,6 +253,8 @@ private:
                 details.carried.push_back({info, member});
             }
         });
+        if (!seenKey) throw DecodeError("an entry has no EnumPlayerDetails");
+        if (!seenValue) throw DecodeError("an entry has no Value");
         return details;
     }
 
@@ -329,26 +335,32 @@ SaveFileData DecodeSaveFile(std::string_view bytes) {
             data.rootCarried.push_back({info, rootObject->values[i]});
         }
     }
-    if (!dictionary || dictionary->IsNull()) return data;
+    if (!dictionary) throw DecodeError("the save data has no Data member");
+    if (dictionary->IsNull()) return data;
     const ClassObject* dict = dictionary->object();
     if (!dict || !StartsWith(dict->name(), DictionaryPrefix)) {
         throw DecodeError("the save data is " + Describe(*dictionary) + ", not a dictionary");
     }
     const ArrayObject* pairs = nullptr;
+    bool seenVersion = false, seenComparer = false, seenHashSize = false, seenPairs = false;
     for (std::size_t i = 0; i < dict->values.size(); ++i) {
         const MemberInfo& info = dict->layout->members[i];
         const Value& member = dict->values[i];
         if (info.name == "Version") {
+            seenVersion = true;
             auto number = member.AsInt32();
             if (!number) throw DecodeError("the dictionary's Version is not a number");
             data.version = *number;
         } else if (info.name == "HashSize") {
+            seenHashSize = true;
             auto number = member.AsInt32();
             if (!number) throw DecodeError("the dictionary's HashSize is not a number");
             data.hashSize = *number;
         } else if (info.name == "Comparer") {
+            seenComparer = true;
             data.comparer = member;
         } else if (info.name == "KeyValuePairs") {
+            seenPairs = true;
             if (member.IsNull()) continue;
             pairs = member.array();
             if (!pairs || pairs->HasPrimitiveElements() || pairs->lengths.size() != 1) {
@@ -357,6 +369,13 @@ SaveFileData DecodeSaveFile(std::string_view bytes) {
         } else {
             data.dictionaryCarried.push_back({info, member});
         }
+    }
+    // The runtime's dictionary needs these members, and its pairs once it has buckets.
+    if (!seenVersion) throw DecodeError("the dictionary has no Version");
+    if (!seenComparer) throw DecodeError("the dictionary has no Comparer");
+    if (!seenHashSize) throw DecodeError("the dictionary has no HashSize");
+    if (!seenPairs && data.hashSize != 0) {
+        throw DecodeError("the dictionary claims " + std::to_string(data.hashSize) + " buckets but has no KeyValuePairs");
     }
     if (!pairs) return data;
     std::unordered_set<int32_t> keys;
@@ -371,6 +390,7 @@ SaveFileData DecodeSaveFile(std::string_view bytes) {
         entry.key = *number;
         if (*number == 0) {
             const Value* value = pair->Find("value");
+            if (!value) throw DecodeError("the player's dictionary entry has no value");
             entry.holdsModel = true;
             if (value && !value->IsNull()) entry.model = DecodePlayerDataModel(*value);
         } else {
