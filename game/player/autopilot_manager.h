@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 namespace engine {
 class Runtime;
@@ -11,8 +12,8 @@ class AutopilotManager {
 public:
     static constexpr const char* AutopilotEntityName = "Autopilot";
 
-    // From now on each load of `sceneName` brings an autopilot into the scene.
-    static void Enable(engine::Runtime& runtime, const std::string& sceneName = "GameScene");
+    // From now on each load of one of `sceneNames` brings an autopilot into the scene.
+    static void Enable(engine::Runtime& runtime, const std::vector<std::string>& sceneNames = {"GameScene"});
     static bool IsDriving();
     // Switched off; autopilots already placed stay until their scene goes (tests).
     static void Reset();

@@ -11,6 +11,7 @@
 #include "game/app/boot/command_line.h"
 #include "game/app/boot/content_check.h"
 #include "game/app/boot/stage_run.h"
+#include "game/app/boot/ui_script_runner.h"
 #include "game/persistence/save_commands.h"
 
 int main(int argc, char** argv) {
@@ -59,5 +60,12 @@ int main(int argc, char** argv) {
         if (!renderer.savePng(options.screenshot)) status = 1;
     }
     if (!FinishStageRun(app, options) && status == 0) status = 1;
+    // A script that failed, or that the run ended before it was done.
+    if (const auto script = UiScriptResult(); script && script->result != UiScriptOutcome::Result::Done) {
+        if (script->result == UiScriptOutcome::Result::Running) {
+            engine::Log::error("UI script " + options.uiScript + " unfinished at line " + std::to_string(script->line));
+        }
+        if (status == 0) status = 2;
+    }
     return status;
 }
