@@ -71,7 +71,9 @@ UiScriptLine ReadLine(const std::vector<std::string>& words, const std::string& 
         line.target = words[1];
         const SDL_Scancode code = SDL_GetScancodeFromName(words[1].c_str());
         if (code == SDL_SCANCODE_UNKNOWN) throw UiScriptError(where + ": no key is named \"" + words[1] + "\"");
-        line.keyCode = static_cast<int>(code);
+        line.scancode = static_cast<int>(code);
+        // From the standard layout: the devices' own keymap exists only with a window.
+        line.keyCode = static_cast<int>(SDL_GetKeyFromName(words[1].c_str()));
     } else if (command == "wait") {
         Expect(words, 2, 2, "wait FRAMES", where);
         line.command = UiScriptLine::Command::Wait;

@@ -24,7 +24,8 @@ struct UiScriptLine {
     std::string target;  // the path, scene name or key name
     std::string expected;  // expect: the text
     int frames = 0;      // wait: how many; wait-scene and wait-widget: the most to wait
-    int keyCode = 0;     // key: the scancode
+    int scancode = 0;    // key: where the key sits on the keyboard
+    int keyCode = 0;     // key: what it types
 };
 
 // A line the script cannot be read past: names the file and line.

@@ -23,12 +23,12 @@ using Problem = std::optional<std::string>;
 
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
-void SendKey(int scancode, bool down) {
+void SendKey(const UiScriptLine& key, bool down) {
     SDL_Event event{};
     event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
     event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    event.key.keysym.scancode = static_cast<SDL_Scancode>(scancode);
-    event.key.keysym.sym = SDL_GetKeyFromScancode(static_cast<SDL_Scancode>(scancode));
+    event.key.keysym.scancode = static_cast<SDL_Scancode>(key.scancode);
+    event.key.keysym.sym = key.keyCode;
     engine::Input::handleEvent(event);
     engine::UISystem::handleEvent(event, engine::computeLetterbox(engine::kCanvasWidth, engine::kCanvasHeight),
                                   {static_cast<float>(engine::kCanvasWidth), static_cast<float>(engine::kCanvasHeight)});
@@ -76,6 +76,7 @@ public:
             if (waiting) return;
             ++_next;
             _framesOnLine = 0;
+            if (_next < _script.lines.size()) _outcome.line = _script.lines[_next].number;
             if (acted) break;
         }
         if (_next == _script.lines.size()) {
@@ -100,8 +101,8 @@ private:
                 return std::nullopt;
             }
             case UiScriptLine::Command::Key:
-                SendKey(line.keyCode, true);
-                _heldKey = line.keyCode;
+                SendKey(line, true);
+                _heldKey = line;
                 acted = true;
                 return std::nullopt;
             case UiScriptLine::Command::Wait:
@@ -164,7 +165,7 @@ private:
     UiScriptOutcome _outcome;
     std::size_t _next = 0;
     int _framesOnLine = 0;
-    std::optional<int> _heldKey;
+    std::optional<UiScriptLine> _heldKey;
 };
 
 std::unique_ptr<UiScriptRunner>& runnerSlot() {
