@@ -6,8 +6,9 @@ namespace engine {
 class Runtime;
 }
 
-// The developer's and demo autopilot: once switched on, every game scene that loads gets an
-// autopilot that plays it through the command bus, and the devices stay quiet.
+// The developer's and demo autopilot: once switched on, every stage scene (the game scene, the
+// tutorial) that loads gets an autopilot that plays it through the command bus, and the
+// devices stay quiet.
 class AutopilotManager {
 public:
     static constexpr const char* AutopilotEntityName = "Autopilot";
