@@ -30,6 +30,14 @@ void Tween::kill(bool complete) {
     finished_ = true;
 }
 
+void Tween::rewind() {
+    elapsed_ = 0.0f;
+    delayLeft_ = -1.0f;
+    loopsDone_ = 0;
+    begun_ = false;
+    finished_ = false;
+}
+
 float Tween::advance(float dt) {
     if (finished_) return dt;
     if (targetLost()) {
@@ -67,6 +75,16 @@ float Tween::advance(float dt) {
                 return leftover;
             }
             elapsed_ = leftover;
+            if (duration_ > 0.0f) {
+                // The loop that ended reaches its last value before the next one starts.
+                if (!guarded("tween update", "tween", [&] {
+                        apply(reversed ? 0.0f : 1.0f);
+                        loopRestarted();
+                    })) {
+                    finished_ = true;
+                    return 0.0f;
+                }
+            }
             if (duration_ <= 0.0f) {
                 // A zero-length tween that loops forever would spin; it ends here instead.
                 finish();
@@ -111,6 +129,15 @@ Sequence& Sequence::appendCallback(std::function<void()> callback) {
 }
 
 void Sequence::begin() { lastTime_ = 0.0f; }
+
+void Sequence::loopRestarted() {
+    // Every step plays again from the values it finds then.
+    for (auto& step : steps_) {
+        step.done = false;
+        if (step.tween) step.tween->rewind();
+    }
+    lastTime_ = 0.0f;
+}
 
 void Sequence::apply(float t) {
     const float now = t * total_;

@@ -39,6 +39,8 @@ public:
     float totalLength() const { return delay_ + duration_ * static_cast<float>(loops_ > 0 ? loops_ : 1); }
     // Stops the tween; with `complete` it first jumps to the end and calls onComplete.
     void kill(bool complete = false);
+    // Back to before its first advance, so it plays again (a step of a looping sequence).
+    void rewind();
 
     // Advances by dt seconds; returns the time left over after the tween finished.
     float advance(float dt);
@@ -48,6 +50,9 @@ protected:
     explicit Tween(float duration) : duration_(duration < 0.0f ? 0.0f : duration) {}
     // Called once when the delay is over, to capture start values.
     virtual void begin() {}
+    // Called when a loop has ended (at its last value) and the next one starts.
+    virtual void loopRestarted() {}
+
     // t is the eased progress of the current loop.
     virtual void apply(float t) = 0;
     Entity* target() const { return target_.get(); }
@@ -86,6 +91,7 @@ public:
 protected:
     void begin() override;
     void apply(float t) override;
+    void loopRestarted() override;
 
 private:
     struct Step {

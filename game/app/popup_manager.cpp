@@ -9,6 +9,7 @@ namespace {
 struct State {
     engine::Ref<IPopUpComponent> component;
     std::uint64_t shownCount = 0;
+    std::function<void(EnumPopUp, const std::string&)> shownListener;
 };
 State& state() {
     static State s;
@@ -43,6 +44,7 @@ void PopUpManager::ShowPopUpOk(std::function<void()> onClickOk, std::string cont
         ClearPopUp();
         return;
     }
+    if (state().shownListener) state().shownListener(EnumPopUp::PopUpOk, content);
     ok->SetPopUpOk(std::move(onClickOk), std::move(content), canClose);
 }
 
@@ -56,6 +58,7 @@ void PopUpManager::ShowPopUpYesNo(std::function<void()> onClickYes, std::functio
         ClearPopUp();
         return;
     }
+    if (state().shownListener) state().shownListener(EnumPopUp::PopUpYesNo, content);
     yesNo->SetPopUpYesNo(std::move(onClickYes), std::move(onClickNo), std::move(content));
 }
 
@@ -64,3 +67,7 @@ void PopUpManager::ClearPopUp() {
 }
 
 std::uint64_t PopUpManager::ShownCount() { return state().shownCount; }
+
+void PopUpManager::SetShownListener(std::function<void(EnumPopUp, const std::string&)> listener) {
+    state().shownListener = std::move(listener);
+}

@@ -36,4 +36,8 @@ public:
     // Counts every dialog shown; a button compares it around its action to learn whether
     // the action opened a new dialog (which must then stay up).
     static std::uint64_t ShownCount();
+
+    // Told the kind and text of every dialog once it is on screen (the run summary keeps them).
+    // One listener; nullptr removes it.
+    static void SetShownListener(std::function<void(EnumPopUp, const std::string&)> listener);
 };

@@ -1,5 +1,7 @@
 #include "game/player/autopilot_manager.h"
 
+#include <algorithm>
+
 #include "engine/core/runtime.h"
 #include "engine/scene/scene_manager.h"
 #include "game/player/autopilot_component.h"
@@ -16,12 +18,13 @@ State& state() {
 }
 }  // namespace
 
-void AutopilotManager::Enable(engine::Runtime& runtime, const std::string& sceneName) {
+void AutopilotManager::Enable(engine::Runtime& runtime, const std::vector<std::string>& sceneNames) {
     State& s = state();
     s.driving = true;
     const int generation = ++s.generation;
-    runtime.scenes().addLoadedListener([&runtime, sceneName, generation](const std::string& name) {
-        if (!state().driving || state().generation != generation || name != sceneName) return;
+    runtime.scenes().addLoadedListener([&runtime, sceneNames, generation](const std::string& name) {
+        if (!state().driving || state().generation != generation) return;
+        if (std::find(sceneNames.begin(), sceneNames.end(), name) == sceneNames.end()) return;
         runtime.createEntity(AutopilotEntityName)->addComponent<AutopilotComponent>();
     });
 }

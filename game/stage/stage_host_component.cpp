@@ -14,20 +14,26 @@
 void StageHostComponent::read(engine::FieldReader& reader) {
     reader.field("world", world);
     reader.field("stage", stage);
+    reader.field("stageTemplate", stageTemplate);
 }
 
 void StageHostComponent::onCreate() {
-    const int w = world > 0 ? world : GameManager::GetCurrentWorld();
-    const int s = stage > 0 ? stage : GameManager::GetCurrentStage();
-    const StageTemplateRef stageTemplate = GameResourceManager::GetWorldStage(w, s);
-    if (!stageTemplate) return;  // the registry has logged the missing key
-    if (!engine::TemplateLibrary::exists(stageTemplate.name)) {
-        engine::Log::error("Stage " + std::to_string(w) + "-" + std::to_string(s) + ": no stage template '" +
-                           stageTemplate.name + "'");
+    std::string name = stageTemplate;
+    std::string shown = name;
+    if (name.empty()) {
+        const int w = world > 0 ? world : GameManager::GetCurrentWorld();
+        const int s = stage > 0 ? stage : GameManager::GetCurrentStage();
+        const StageTemplateRef campaignStage = GameResourceManager::GetWorldStage(w, s);
+        if (!campaignStage) return;  // the registry has logged the missing key
+        name = campaignStage.name;
+        shown = std::to_string(w) + "-" + std::to_string(s);
+    }
+    if (!engine::TemplateLibrary::exists(name)) {
+        engine::Log::error("Stage " + shown + ": no stage template '" + name + "'");
         return;
     }
-    _stage = engine::Runtime::current().instantiate(stageTemplate.name, &entity());
-    engine::Log::info("Stage " + std::to_string(w) + "-" + std::to_string(s) + " placed (" + stageTemplate.name + ")");
+    _stage = engine::Runtime::current().instantiate(name, &entity());
+    engine::Log::info("Stage " + shown + " placed" + (shown == name ? "" : " (" + name + ")"));
 }
 
 void StageHostComponent::onStart() {

@@ -90,6 +90,35 @@ TEST_F(TweenTest, SequencePlaysStepsInOrderAndFadeUsesOpacity) {
     EXPECT_EQ(order, (std::vector<std::string>{"faded", "moved"}));
 }
 
+// A pulse (up and back) repeated: every loop plays both steps again, and a finite number of
+// loops ends where the last loop ends.
+TEST_F(TweenTest, ALoopingSequencePlaysItsStepsOnEveryLoop) {
+    Entity* forever = runtime->createEntity("Forever");
+    Tweens::sequence(forever)
+        .append(Tweens::makeScale(forever, {2, 2}, 0.5f))
+        .append(Tweens::makeScale(forever, {1, 1}, 0.5f))
+        .setLoops(-1);
+    Entity* twice = runtime->createEntity("Twice");
+    int loopsCompleted = 0;
+    Tweens::sequence(twice)
+        .append(Tweens::makeMove(twice, {4, 0}, 0.5f))
+        .append(Tweens::makeMove(twice, {0, 0}, 0.5f))
+        .appendCallback([&] { ++loopsCompleted; })
+        .setLoops(2);
+
+    frames(90);  // 1.5 seconds: the second loop's first step has just ended, at its top
+    EXPECT_NEAR(forever->localScale().x, 2.0f, 0.05f);
+    EXPECT_NEAR(twice->localPosition().x, 4.0f, 0.1f);
+    frames(32);  // two loops done (and a frame's rounding)
+    EXPECT_NEAR(forever->localScale().x, 1.0f, 0.1f);
+    EXPECT_NEAR(twice->localPosition().x, 0.0f, 1e-3f);
+    EXPECT_EQ(loopsCompleted, 2);
+    frames(13);  // forever goes on; the finite one has ended
+    EXPECT_GT(forever->localScale().x, 1.2f);
+    EXPECT_NEAR(twice->localPosition().x, 0.0f, 1e-3f);
+    EXPECT_EQ(loopsCompleted, 2);
+}
+
 TEST_F(TweenTest, PathAtConstantSpeedReportsEachWaypoint) {
     Entity* e = runtime->createEntity("T");
     std::vector<int> reached;

@@ -1,5 +1,7 @@
 #include "game/app/boot/boot.h"
 
+#include <optional>
+
 #include "engine/app/application.h"
 #include "engine/app/sdl_platform.h"
 #include "engine/platform/application_info.h"
@@ -7,17 +9,30 @@
 #include "engine/render/renderer.h"
 #include "game/app/app_launcher.h"
 #include "game/app/boot/game_components.h"
+#include "game/app/boot/run_summary.h"
 #include "game/app/boot/stage_run.h"
+#include "game/app/boot/ui_script_runner.h"
 #include "game/app/constants_manager.h"
 
 std::unique_ptr<engine::Application> BootGame(GameCommandLine& options, bool seedGiven) {
     engine::ApplicationInfo::setName("Quillfire", "quillfire");
+    std::optional<UiScript> script;
+    if (!options.uiScript.empty()) {
+        try {
+            script = UiScript::Load(options.uiScript);
+        } catch (const UiScriptError& e) {
+            engine::Log::error(e.what());
+            return nullptr;
+        }
+    }
     if (!PrepareStageRun(options, seedGiven)) return nullptr;
     if (options.app.scene.empty()) options.app.scene = ConstantsManager::TitleScene;
     AppLauncher::SetCommandLineDebug(options.debug);
     auto app = std::make_unique<engine::Application>(options.app);
     RegisterGameComponents();
+    StartRunSummary();
     StartStageRun(*app, options);
+    if (script) StartUiScript(*app, std::move(*script));
     return app;
 }
 
@@ -46,5 +61,12 @@ int RunGame(engine::Application& app, const GameCommandLine& options) {
         if (!renderer.savePng(options.screenshot)) status = 1;
     }
     if (!FinishStageRun(app, options) && status == 0) status = 1;
+    // A script that failed, or that the run ended before it was done.
+    if (const auto script = UiScriptResult(); script && script->result != UiScriptOutcome::Result::Done) {
+        if (script->result == UiScriptOutcome::Result::Running) {
+            engine::Log::error("UI script " + options.uiScript + " unfinished at line " + std::to_string(script->line));
+        }
+        if (status == 0) status = 2;
+    }
     return status;
 }

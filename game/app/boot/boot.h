@@ -8,10 +8,11 @@ class Application;
 }
 
 // The one boot sequence of the game, shared by the executable and the in-process session:
-// checks the run's options, picks the start scene (the title unless one is named), applies
-// the debug flag, makes the application, registers every game component and step, and sets
-// up a direct stage start, recording, replay or the autopilot. Nothing when the options cannot
-// be used together (logged).
+// checks the run's options and reads the UI script, picks the start scene (the title unless
+// one is named), applies the debug flag, makes the application, registers every game
+// component and step, and sets up the run summary, a direct stage start, recording, replay,
+// the autopilot and the UI script. Nothing when the options cannot be used together or the
+// script cannot be read (logged).
 std::unique_ptr<engine::Application> BootGame(GameCommandLine& options, bool seedGiven);
 
 // Runs a booted game to its end: in a window unless headless (headless runs draw only when a

@@ -15,8 +15,12 @@ void AddRunOptions(CLI::App& cli, GameCommandLine& options) {
     cli.add_option("--record", options.record, "Record the commands of the run into this file");
     cli.add_option("--replay", options.replay, "Replay a recorded run instead of reading the devices");
     cli.add_flag("--autoplay", options.autoplay,
-                 "The autopilot plays the stage (1-1 unless --world/--stage) and the run ends when the end screen "
-                 "has stored its results");
+                 "The autopilot plays the stage (1-1 unless --world/--stage, the tutorial with --scene "
+                 "TutorialScene) and the run ends when the end screen has stored its results; with --ui-script "
+                 "it plays every stage the script reaches and the script ends the run");
+    cli.add_option("--ui-script", options.uiScript,
+                   "Drive the screens with the lines of this file (click, key, wait, wait-scene, wait-widget, "
+                   "expect); the run ends with the script, with status 2 when a line fails");
     cli.add_flag("--summary", options.summary, "Print a JSON summary of the run as the last output line");
     cli.add_flag("--debug", options.debug, "Debug build behaviour (debug panel, test advert units)");
 }

@@ -15,6 +15,7 @@ struct GameCommandLine {
     std::string replay;      // recording whose commands replace the devices
     bool summary = false;    // print a JSON summary of the run as the last line on standard output
     bool autoplay = false;   // the autopilot plays the stage; the run ends with the stage
+    std::string uiScript;    // lines that drive the screens; the run ends with the script
 };
 
 void AddRunOptions(CLI::App& cli, GameCommandLine& options);

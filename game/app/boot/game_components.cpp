@@ -17,6 +17,7 @@
 #include "game/player/player_components.h"
 #include "game/stage/pickup_components.h"
 #include "game/stage/stage_components.h"
+#include "game/stage/tutorial_components.h"
 
 void RegisterGameComponents() {
     // Stage props and stages name their physics layers, so the layers come before the types.
@@ -29,6 +30,7 @@ void RegisterGameComponents() {
     RegisterServiceComponents();
     RegisterPlayerComponents();
     RegisterStageComponents();
+    RegisterTutorialComponents();
     RegisterPickupComponents();
     RegisterHealthComponents();
     RegisterWeaponComponents();

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 #include <optional>
+#include <string>
+#include <vector>
 #include <nlohmann/json.hpp>
 
 #include "engine/app/application.h"
@@ -10,8 +12,11 @@
 #include "engine/core/runtime.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/time/time.h"
+#include "engine/ui/ui_text.h"
+#include "game/app/boot/ui_script_runner.h"
 #include "game/app/constants_manager.h"
 #include "game/app/game_manager.h"
+#include "game/app/popup_manager.h"
 #include "game/combat/lives_manager.h"
 #include "game/player/player_manager.h"
 #include "game/stage/game_over_manager.h"
@@ -63,6 +68,35 @@ std::optional<int>& goldBeforeStage() {
     return gold;
 }
 
+std::vector<std::string>& dialogsShown() {
+    static std::vector<std::string> texts;
+    return texts;
+}
+
+// The menu's gold counter as the player reads it.
+nlohmann::ordered_json ShownGold(const engine::Runtime& runtime) {
+    const engine::Entity* counter = runtime.find(MenuGoldTextPath);
+    const auto* text = counter ? counter->getComponent<engine::UIText>() : nullptr;
+    if (!text || !counter->activeInHierarchy()) return nullptr;
+    try {
+        std::size_t used = 0;
+        const int value = std::stoi(text->text, &used);
+        if (used == text->text.size()) return value;
+    } catch (const std::exception&) {
+    }
+    return text->text;
+}
+
+nlohmann::ordered_json ScriptOutcome() {
+    const std::optional<UiScriptOutcome> outcome = UiScriptResult();
+    if (!outcome) return nullptr;
+    nlohmann::ordered_json shown;
+    shown["result"] = UiScriptResultName(*outcome);
+    shown["line"] = outcome->line;
+    shown["message"] = outcome->message;
+    return shown;
+}
+
 const char* GameStateName(EnumGameState state) {
     switch (state) {
         case EnumGameState::MainMenu: return "MainMenu";
@@ -73,6 +107,10 @@ const char* GameStateName(EnumGameState state) {
     return "Unknown";
 }
 }  // namespace
+
+void StartRunSummary() {
+    PopUpManager::SetShownListener([](EnumPopUp, const std::string& text) { dialogsShown().push_back(text); });
+}
 
 void NoteGoldBeforeStage(int gold) { goldBeforeStage() = gold; }
 
@@ -129,5 +167,8 @@ std::string RunSummaryJson(engine::Application& app) {
     }
     summary["entities"] = entities;
     summary["worldHash"] = hex;
+    summary["dialogs"] = dialogsShown();
+    summary["gold"] = ShownGold(runtime);
+    summary["uiScript"] = ScriptOutcome();
     return summary.dump();
 }

@@ -11,6 +11,12 @@ class Runtime;
 // in scene-tree order: two runs that end in the same world state give the same value.
 std::uint64_t WorldHash(const engine::Runtime& runtime);
 
+// Where the menu shows the player's gold: the text widget the summary's "gold" is read from.
+constexpr const char* MenuGoldTextPath = "Canvas/TopBar/Gold/Text";
+
+// Starts keeping what the summary reports of the whole run: the text of every dialog shown.
+void StartRunSummary();
+
 // The gold the player had when the stage began (the summary's "goldBefore").
 void NoteGoldBeforeStage(int gold);
 
@@ -22,5 +28,8 @@ std::string StageResultName();
 // "frames", "fixedSteps", "gameSeconds", "state" (the game state's name), "result", "stars"
 // (those awarded for a won stage, else 0), "kills", "rescues", "coins" (of this attempt),
 // "goldBefore" (null when no stage began), "goldAfter", "lives", "player" ({"x", "y"} or
-// null), "entities" and "worldHash" (16 hex digits).
+// null), "entities", "worldHash" (16 hex digits), "dialogs" (the text of every dialog shown
+// in the run, in order), "gold" (the number the menu's gold counter shows, the text when it
+// shows no number, null when there is no counter on screen) and "uiScript" (null without a
+// script; else {"result": "done", "failed" or "unfinished", "line", "message"}).
 std::string RunSummaryJson(engine::Application& app);

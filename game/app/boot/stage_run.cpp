@@ -26,8 +26,20 @@ std::optional<InputRecordingModel>& replaySlot() {
     return replay;
 }
 
+// A run that starts in a stage (or the tutorial) without the title's tap. With a UI script
+// the autopilot only plays the stages the script reaches.
 bool DirectStart(const GameCommandLine& options) {
-    return options.world > 0 || options.stage > 0 || options.autoplay;
+    return options.world > 0 || options.stage > 0 || (options.autoplay && options.uiScript.empty());
+}
+
+// The scene a direct start goes to: the tutorial when it is named, else the game scene.
+std::string& directSceneSlot() {
+    static std::string scene;
+    return scene;
+}
+
+bool IsStageScene(const std::string& name) {
+    return name == ConstantsManager::GameScene || name == ConstantsManager::TutorialScene;
 }
 
 // Ends an autopilot run once the stage is over: the end screen has stored a win, or shows a
@@ -85,6 +97,9 @@ bool PrepareStageRun(GameCommandLine& options, bool seedGiven) {
         }
     }
     if (DirectStart(options)) {
+        const bool tutorial = options.app.scene == ConstantsManager::TutorialScene && options.world <= 0 &&
+                              options.stage <= 0;
+        directSceneSlot() = tutorial ? ConstantsManager::TutorialScene : ConstantsManager::GameScene;
         if (options.world <= 0) options.world = 1;
         if (options.stage <= 0) options.stage = 1;
         options.app.scene = ConstantsManager::TitleScene;
@@ -95,7 +110,7 @@ bool PrepareStageRun(GameCommandLine& options, bool seedGiven) {
 void StartStageRun(engine::Application& app, const GameCommandLine& options) {
     engine::Runtime& runtime = app.runtime();
     runtime.scenes().addLoadedListener([](const std::string& name) {
-        if (name != ConstantsManager::GameScene) return;
+        if (!IsStageScene(name)) return;
         try {
             NoteGoldBeforeStage(GoldManager::GetGold());
         } catch (const std::exception& e) {
@@ -108,6 +123,11 @@ void StartStageRun(engine::Application& app, const GameCommandLine& options) {
         runtime.scenes().addLoadedListener([started = false](const std::string& name) mutable {
             if (started || name != ConstantsManager::TitleScene) return;
             started = true;
+            if (directSceneSlot() == ConstantsManager::TutorialScene) {
+                // The tutorial is played as the title's tap would start it: its state stays.
+                TransitionManager::LoadTutorial();
+                return;
+            }
             ChooseStage(GameManager::GetCurrentWorld(), GameManager::GetCurrentStage());
             TransitionManager::LoadWorldStage();
         });
@@ -118,8 +138,8 @@ void StartStageRun(engine::Application& app, const GameCommandLine& options) {
     }
     if (replaySlot()) InputRecording::StartReplay(runtime, *replaySlot());
     if (options.autoplay) {
-        AutopilotManager::Enable(runtime, ConstantsManager::GameScene);
-        runtime.addFrameListener(&stageEndWatch());
+        AutopilotManager::Enable(runtime, {ConstantsManager::GameScene, ConstantsManager::TutorialScene});
+        if (options.uiScript.empty()) runtime.addFrameListener(&stageEndWatch());
     }
 }
 
