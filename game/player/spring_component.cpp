@@ -3,27 +3,9 @@
 #include "engine/animation/animator.h"
 #include "engine/core/entity.h"
 #include "engine/physics/contact.h"
-#include "engine/platform/log.h"
 #include "engine/scene/field_reader.h"
 #include "game/app/constants_manager.h"
-
-namespace {
-SpringComponent::SoundHook& soundHook() {
-    static SpringComponent::SoundHook hook;
-    return hook;
-}
-}  // namespace
-
-void SpringComponent::SetSoundHook(SoundHook hook) { soundHook() = std::move(hook); }
-
-void SpringComponent::Play3DSfx(EnumSound sound, engine::Vec2 at) {
-    if (soundHook()) {
-        soundHook()(sound, at);
-        return;
-    }
-    engine::Log::info(std::string("Sound ") + std::string(EnumSoundName(sound)) + " at " + std::to_string(at.x) + ", " +
-                      std::to_string(at.y));
-}
+#include "game/app/sound_manager.h"
 
 void SpringComponent::read(engine::FieldReader& reader) {
     // The animation is the spring's own; nothing to set in data but the controller on its Animator.
@@ -38,5 +20,5 @@ void SpringComponent::touched(const engine::Entity* other) {
     if (!other || !other->compareTag(ConstantsManager::PlayerFeetTag)) return;
     if (!anim) anim = entity().getComponentInChildren<engine::Animator>(true);
     if (engine::Animator* a = anim.get()) a->setTrigger("SpringUp");
-    Play3DSfx(EnumSound::SfxSpring, entity().position());
+    SoundManager::Play3DSfx(EnumSound::SfxSpring, &entity());
 }

@@ -1,28 +1,19 @@
 #pragma once
-#include <functional>
-#include <string>
-
 #include "engine/core/component.h"
-#include "engine/core/math.h"
 #include "engine/core/object.h"
-#include "game/app/enum_sound.h"
 
 namespace engine {
 class Animator;
 }
 
 // A spring in the stage. When the soldier's feet touch it, it fires its "SpringUp" animation
-// and plays its sound; the feet themselves see the "Spring" tag and launch the soldier, so the
-// spring never moves anyone. The entity carries the tag "Spring", a collider and this.
+// and plays SfxSpring at its place through the sound player; the feet themselves see the
+// "Spring" tag and launch the soldier, so the spring never moves anyone. The entity carries
+// the tag "Spring", a collider and this.
 class SpringComponent : public engine::Component {
 public:
     // The spring's animation; found on the entity or its children when left empty.
     engine::Ref<engine::Animator> anim;
-
-    // Where positional effect sounds go; until the sound player plugs in, requests are logged.
-    using SoundHook = std::function<void(EnumSound sound, engine::Vec2 at)>;
-    static void SetSoundHook(SoundHook hook);
-    static void Play3DSfx(EnumSound sound, engine::Vec2 at);
 
     void read(engine::FieldReader& reader) override;
     void onTriggerEnter(const engine::Contact2D& contact) override;

@@ -15,6 +15,10 @@
 #include "engine/render/point_light_2d.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/app/boot/game_components.h"
+#include "game/app/game_resource_component.h"
+#include "game/app/game_resource_manager.h"
+#include "game/app/sound_component.h"
+#include "game/app/sound_manager.h"
 #include "game/persistence/prefs_manager.h"
 #include "game/player/background_gradient_component.h"
 #include "game/player/disable_object_component.h"
@@ -27,6 +31,23 @@
 
 namespace {
 
+// The game's sound player as SoundManager sees it: it records the positional sounds it is
+// asked to play, by clip and place.
+class RecordingSoundPlayer : public engine::Component, public ISoundComponent {
+public:
+    struct Sound {
+        std::string clip;
+        engine::Ref<engine::Entity> at;
+    };
+    std::vector<Sound> positional;
+    void PlaySfx(const AudioClipRef&) override {}
+    void PlayBgm(const AudioClipRef&, bool) override {}
+    void Play3DSfx(const AudioClipRef& clip, engine::Entity* target) override { positional.push_back({clip.name, target}); }
+    void SetBgmMute(bool) override {}
+    void SetSfxMute(bool) override {}
+    void StopBgm() override {}
+};
+
 class LevelMechanismsTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -34,13 +55,15 @@ protected:
         UsePackagedAssets();
         ResetTimeAndLayers(PhysicsLayers::EngineDefaults);
         RegisterComponents(RegisterGameComponents, RegisterStageMapComponents);
-        SpringComponent::SetSoundHook([this](EnumSound sound, engine::Vec2 at) { sounds.push_back({sound, at}); });
         runtime = std::make_unique<engine::Runtime>();
+        runtime->createEntity("Game Resources")->addComponent<GameResourceComponent>();
+        soundPlayer = runtime->createEntity("Sound Player")->addComponent<RecordingSoundPlayer>();
+        SoundManager::SetSoundComponent(engine::Ref<ISoundComponent>(soundPlayer));
         runtime->physics().setGravity({0, -9.81f});
     }
     void TearDown() override {
+        SoundManager::SetSoundComponent({});
         runtime.reset();
-        SpringComponent::SetSoundHook(nullptr);
         gameDir.reset();
     }
 
@@ -63,13 +86,9 @@ protected:
         return layer;
     }
 
-    struct Sound {
-        EnumSound sound;
-        engine::Vec2 at;
-    };
     std::optional<TempGameDir> gameDir;
-    std::vector<Sound> sounds;
     std::unique_ptr<engine::Runtime> runtime;
+    RecordingSoundPlayer* soundPlayer = nullptr;
 };
 
 // ---- parallax
@@ -267,12 +286,15 @@ TEST_P(SpringTest, FiresThroughThePlayersFeetOnly) {
         sprung = anim->isInState("Up");
     }
     EXPECT_EQ(sprung, c.fires);
+    const std::vector<RecordingSoundPlayer::Sound>& heard = soundPlayer->positional;
     if (c.fires) {
-        ASSERT_EQ(sounds.size(), 1u);
-        EXPECT_EQ(sounds[0].sound, EnumSound::SfxSpring);
-        EXPECT_EQ(sounds[0].at, (engine::Vec2{4, 0}));
+        // Through SoundManager, the registry's clip for SfxSpring, played at the spring.
+        ASSERT_EQ(heard.size(), 1u);
+        EXPECT_EQ(heard[0].clip, GameResourceManager::GetAudioClip(EnumSound::SfxSpring).name);
+        EXPECT_NE(heard[0].clip.find("SfxSpring"), std::string::npos) << heard[0].clip;
+        EXPECT_EQ(heard[0].at.get(), spring);
     } else {
-        EXPECT_TRUE(sounds.empty());
+        EXPECT_TRUE(heard.empty());
     }
 }
 
