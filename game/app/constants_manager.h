@@ -62,6 +62,8 @@ public:
     static constexpr const char* DestroyAnimator = "Destroy";
     static constexpr const char* OpenAnimator = "Open";
     static constexpr const char* CloseAnimator = "Close";
+    static constexpr const char* ShowAnimator = "Show";
+    static constexpr const char* HideAnimator = "Hide";
 
     // Scene names.
     static constexpr const char* TitleScene = "TitleScene";

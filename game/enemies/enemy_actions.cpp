@@ -27,11 +27,16 @@ engine::Entity* EnemyActions::PoolShot(engine::Entity* pool, std::initializer_li
 
 void EnemyActions::PushTowardPlayer(BaseEnemy& enemy, float speed) {
     engine::RigidBody2D* body = enemy.rigidbody2D.get();
-    if (!body || !PlayerManager::IsRegistered(enemy.GetPlayerId())) return;
+    const int direction = DirectionToPlayer(enemy);
+    if (!body || direction == 0) return;
+    body->setVelocity({static_cast<float>(direction) * speed, body->velocity().y});
+}
+
+int EnemyActions::DirectionToPlayer(const BaseEnemy& enemy) {
+    if (!PlayerManager::IsRegistered(enemy.GetPlayerId())) return 0;
     const engine::Entity* player = PlayerManager::GetPlayerTransform(enemy.GetPlayerId());
-    if (!player) return;
-    const bool playerOnRight = player->position().x > enemy.entity().position().x;
-    body->setVelocity({playerOnRight ? speed : -speed, body->velocity().y});
+    if (!player) return 0;
+    return player->position().x > enemy.entity().position().x ? 1 : -1;
 }
 
 void EnemyActions::Stop(BaseEnemy& enemy) {

@@ -27,6 +27,10 @@ public:
     // enemy is not pushed.
     static void PushTowardPlayer(BaseEnemy& enemy, float speed);
 
+    // +1 when the player in the enemy's _playerId is to its right, -1 otherwise (also at exactly
+    // its x); 0 with no such player.
+    static int DirectionToPlayer(const BaseEnemy& enemy);
+
     // Horizontal speed 0, vertical kept.
     static void Stop(BaseEnemy& enemy);
 

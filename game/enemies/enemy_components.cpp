@@ -3,11 +3,18 @@
 #include "engine/scene/component_registry.h"
 #include "game/enemies/destroy_by_bullet_component.h"
 #include "game/enemies/enemy10_component.h"
+#include "game/enemies/enemy11_component.h"
+#include "game/enemies/enemy12_component.h"
+#include "game/enemies/enemy13_component.h"
 #include "game/enemies/enemy1_component.h"
 #include "game/enemies/enemy2_component.h"
+#include "game/enemies/enemy3_component.h"
 #include "game/enemies/enemy4_component.h"
 #include "game/enemies/enemy5_component.h"
+#include "game/enemies/enemy6_component.h"
+#include "game/enemies/enemy7_component.h"
 #include "game/enemies/enemy8_component.h"
+#include "game/enemies/enemy9_component.h"
 #include "game/enemies/enemy_damager_component.h"
 #include "game/enemies/missile_bomb_component.h"
 #include "game/enemies/player_detector.h"
@@ -24,5 +31,12 @@ void RegisterEnemyComponents() {
     engine::ComponentRegistry::add<Enemy4Component>("Enemy4Component");
     engine::ComponentRegistry::add<Enemy5Component>("Enemy5Component");
     engine::ComponentRegistry::add<Enemy8Component>("Enemy8Component");
+    engine::ComponentRegistry::add<Enemy3Component>("Enemy3Component");
+    engine::ComponentRegistry::add<Enemy6Component>("Enemy6Component");
+    engine::ComponentRegistry::add<Enemy7Component>("Enemy7Component");
+    engine::ComponentRegistry::add<Enemy9Component>("Enemy9Component");
     engine::ComponentRegistry::add<Enemy10Component>("Enemy10Component");
+    engine::ComponentRegistry::add<Enemy11Component>("Enemy11Component");
+    engine::ComponentRegistry::add<Enemy12Component>("Enemy12Component");
+    engine::ComponentRegistry::add<Enemy13Component>("Enemy13Component");
 }

@@ -14,7 +14,7 @@
 namespace {
 struct Masks {
     std::uint32_t ground, killer, ladder, enemy, enemyBullet;
-    int killerLayer, enemyLayer;
+    int killerLayer;
 };
 
 Masks ReadMasks() {
@@ -22,10 +22,10 @@ Masks ReadMasks() {
     m.ground = engine::Layers::maskOf("Ground");
     m.killer = engine::Layers::maskOf("Killer");
     m.ladder = engine::Layers::maskOf("Ladder");
-    m.enemy = engine::Layers::maskOf("Enemy");
+    // Enemies on foot and the flyers, whose own layer keeps them off the soldier's body.
+    m.enemy = engine::Layers::maskOf("Enemy") | engine::Layers::maskOf("Flyer");
     m.enemyBullet = engine::Layers::maskOf("EnemyBullet");
     m.killerLayer = engine::Layers::indexOf("Killer").value_or(-1);
-    m.enemyLayer = engine::Layers::indexOf("Enemy").value_or(-1);
     return m;
 }
 
@@ -63,7 +63,7 @@ const void* Identity(const engine::Collider2D* collider) {
 std::optional<float> EnemyInLine(const engine::PhysicsWorld& physics, engine::Vec2 origin, float dx, float range,
                                  const Masks& masks) {
     const engine::RaycastHit hit = physics.raycast(origin, {dx, 0.0f}, range, masks.ground | masks.enemy);
-    if (!hit || hit.collider->entity().layer() != masks.enemyLayer) return std::nullopt;
+    if (!hit || ((1u << hit.collider->entity().layer()) & masks.enemy) == 0) return std::nullopt;
     return hit.distance;
 }
 

@@ -8,6 +8,7 @@
 #include "game/app/constants_manager.h"
 #include "game/persistence/prefs_manager.h"
 #include "game/player/autopilot_manager.h"
+#include "game/player/held_controls_manager.h"
 #include "game/player/input_recording.h"
 #include "game/player/player_input_component.h"
 
@@ -185,6 +186,12 @@ void DeviceControls::Apply(const Held& now) {
 
 void DeviceControls::ReleaseAll() { Apply(Held{}); }
 
+void DeviceControls::PressHeldAgain() {
+    _held.moveLeft = false;
+    _held.moveRight = false;
+    _held.fire = false;
+}
+
 void DeviceControls::SetPauseHandler(PauseHandler handler) { pauseHandler() = std::move(handler); }
 
 void DeviceControls::RequestPause() {
@@ -201,6 +208,7 @@ void DeviceControls::RequestPause() {
 
 void DeviceControlsComponent::onEnable() {
     _bindings = DeviceBindings::Load();
+    _pressAgainSeen = HeldControlsManager::PressAgainCount();
     _runtime = &engine::Runtime::current();
     _runtime->addFrameListener(this);
 }
@@ -216,5 +224,9 @@ void DeviceControlsComponent::onFrameBegin() {
     DeviceControls::Held now = DeviceControls::ReadDevices(_bindings);
     // While the autopilot plays, the devices only pause.
     if (AutopilotManager::IsDriving()) now = DeviceControls::Held{.pause = now.pause};
+    if (HeldControlsManager::PressAgainCount() != _pressAgainSeen) {
+        _pressAgainSeen = HeldControlsManager::PressAgainCount();
+        _controls.PressHeldAgain();
+    }
     _controls.Apply(now);
 }

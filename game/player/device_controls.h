@@ -2,6 +2,7 @@
 #include <SDL.h>
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -66,6 +67,9 @@ public:
     void Apply(const Held& now);
     // Lets go of everything held (Up commands), as when the controls go away.
     void ReleaseAll();
+    // Forgets that the directions and fire were sent as held, so the next Apply presses them
+    // again if they still are (the soldier let go of them; see HeldControlsManager).
+    void PressHeldAgain();
     const Held& LastHeld() const { return _held; }
 
     using PauseHandler = std::function<void()>;
@@ -91,4 +95,5 @@ private:
     DeviceBindings _bindings;
     DeviceControls _controls;
     engine::Runtime* _runtime = nullptr;
+    std::uint64_t _pressAgainSeen = 0;
 };

@@ -8,6 +8,7 @@
 #include "engine/platform/log.h"
 #include "engine/scene/field_reader.h"
 #include "engine/ui/ui_button.h"
+#include "game/player/held_controls_manager.h"
 #include "game/player/input_recording.h"
 #include "game/player/player_input_component.h"
 
@@ -47,11 +48,13 @@ void ControlButtonComponent::read(engine::FieldReader& reader) {
 }
 
 void ControlButtonComponent::onCreate() {
+    _pressAgainSeen = HeldControlsManager::PressAgainCount();
     engine::UIButton* button = entity().getComponent<engine::UIButton>();
     if (!button) {
         engine::Log::error("Control '" + entity().path() + "' has no UIButton");
         return;
     }
+    _button = button;
     engine::Ref<ControlButtonComponent> self(this);
     button->onPress = [self] {
         if (ControlButtonComponent* c = self.get()) c->Press();
@@ -59,6 +62,13 @@ void ControlButtonComponent::onCreate() {
     button->onRelease = [self] {
         if (ControlButtonComponent* c = self.get()) c->Release();
     };
+}
+
+void ControlButtonComponent::onUpdate() {
+    if (HeldControlsManager::PressAgainCount() == _pressAgainSeen) return;
+    _pressAgainSeen = HeldControlsManager::PressAgainCount();
+    engine::UIButton* button = _button.get();
+    if (button && button->isPressed() && HeldControlsManager::PressesAgain(press)) Press();
 }
 
 void ControlButtonComponent::Press() { Call(press); }

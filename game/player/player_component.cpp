@@ -17,6 +17,7 @@
 #include "game/app/game_resource_manager.h"
 #include "game/app/sound_manager.h"
 #include "game/armory/armory_database_manager.h"
+#include "game/player/held_controls_manager.h"
 #include "game/player/network_manager.h"
 #include "game/player/player_arms.h"
 #include "game/player/virtual_camera_manager.h"
@@ -197,9 +198,23 @@ void PlayerComponent::StopMovement() {
     if (engine::Animator* arm = _throwAnimator.get()) arm->setTrigger(ConstantsManager::ThrowBlankAnimator);
 }
 
-void PlayerComponent::ShowPlayer(bool isShow) { entity().setActive(isShow); }
+void PlayerComponent::ShowPlayer(bool isShow) {
+    entity().setActive(isShow);
+    if (!isShow) return;
+    // Back from a death: still, whatever speed he died with, and the controls still held
+    // (dropped by StopMovement) act again.
+    StandStill();
+    HeldControlsManager::PressHeldAgain();
+}
 
-void PlayerComponent::SetPlayerPosition(engine::Vec2 position) { entity().setPosition(position); }
+void PlayerComponent::SetPlayerPosition(engine::Vec2 position) {
+    entity().setPosition(position);
+    StandStill();
+}
+
+void PlayerComponent::StandStill() {
+    if (engine::RigidBody2D* body = Body()) body->setVelocity({0.0f, 0.0f});
+}
 
 engine::Entity* PlayerComponent::GetPlayerTransform() { return &entity(); }
 

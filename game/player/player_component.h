@@ -93,6 +93,7 @@ private:
     engine::Routine ImmortalRoutine();
     void Dress();
     void PlayDust();
+    void StandStill();
     void SetAnimatorsBool(const char* name, bool value);
     void SetAnimatorsFloat(const char* name, float value);
     void ResolveParts();

@@ -9,16 +9,30 @@
 #include "game/combat/player_killer_component.h"
 #include "game/enemies/charging_enemy.h"
 #include "game/enemies/enemy10_component.h"
+#include "game/enemies/enemy11_component.h"
+#include "game/enemies/enemy12_component.h"
 #include "game/enemies/enemy4_component.h"
+#include "game/enemies/enemy6_component.h"
 #include "game/enemies/enemy8_component.h"
+#include "game/enemies/enemy9_component.h"
 #include "game/enemies/patrolling_shooter.h"
+#include "game/enemies/pouncing_enemy.h"
 
 namespace {
 
 struct TemplateCase {
     const char* name;
-    const char* poolPath;  // nullptr: a charger, which hurts through its killer collider
+    const char* poolPath;  // nullptr: a kind that hurts through its killer collider
 };
+
+// The killer collider of the kinds that hurt with their bodies.
+engine::Collider2D* KillerOf(engine::Entity& enemy) {
+    if (auto* charger = enemy.getComponent<ChargingEnemy>()) return charger->playerKiller.get();
+    if (auto* pouncer = enemy.getComponent<PouncingEnemy>()) return pouncer->playerKiller.get();
+    if (auto* flyer = enemy.getComponent<Enemy11Component>()) return flyer->playerKiller.get();
+    if (auto* popUp = enemy.getComponent<Enemy9Component>()) return popUp->playerKiller.get();
+    return nullptr;
+}
 
 void PrintTo(const TemplateCase& c, std::ostream* os) { *os << c.name; }
 
@@ -65,13 +79,13 @@ TEST_P(EnemyTemplateTest, BuildsWithItsPoolOrKiller) {
         }
         if (auto* grenadier = enemy->getComponent<Enemy4Component>()) linked = grenadier->grenadePool.get();
         if (auto* gunner = enemy->getComponent<Enemy10Component>()) linked = gunner->bulletPool.get();
+        if (auto* hopper = enemy->getComponent<Enemy6Component>()) linked = hopper->bulletPool.get();
+        if (auto* hopper = enemy->getComponent<Enemy12Component>()) linked = hopper->grenadePool.get();
         EXPECT_EQ(linked, pool);
     } else {
-        auto* charger = enemy->getComponent<ChargingEnemy>();
-        ASSERT_NE(charger, nullptr);
-        engine::Collider2D* killer = charger->playerKiller.get();
+        engine::Collider2D* killer = KillerOf(*enemy);
         ASSERT_NE(killer, nullptr);
-        EXPECT_FALSE(killer->enabled()) << "harmless until it charges";
+        EXPECT_FALSE(killer->enabled()) << "harmless until it attacks";
         EXPECT_TRUE(killer->isTrigger);
         EXPECT_NE(killer->entity().getComponent<PlayerKillerComponent>(), nullptr);
         EXPECT_FALSE(killer->entity().compareTag("Killer")) << "the tag would kill the enemy itself";
@@ -84,7 +98,11 @@ INSTANTIATE_TEST_SUITE_P(StageEnemies, EnemyTemplateTest,
                                            TemplateCase{"BurstRifleman", "BulletPool"},
                                            TemplateCase{"Grenadier", "GrenadePool"},
                                            TemplateCase{"Gunner", "BulletPool"}, TemplateCase{"Charger", nullptr},
-                                           TemplateCase{"Bomber", nullptr}),
+                                           TemplateCase{"Bomber", nullptr}, TemplateCase{"Pouncer", nullptr},
+                                           TemplateCase{"Brute", nullptr}, TemplateCase{"Raider", nullptr},
+                                           TemplateCase{"HopGunner", "BulletPool"},
+                                           TemplateCase{"HopGrenadier", "GrenadePool"},
+                                           TemplateCase{"JetTrooper", nullptr}, TemplateCase{"Lurker", nullptr}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -66,12 +66,29 @@ TEST_F(ShooterKindsTest, RiflemanWithoutDelayFiresOncePerFrame) {
     EXPECT_EQ(triggered(muzzle)[2], triggered(muzzle)[1] + 1);
 }
 
+// The shipped burst rifleman carries the bullets his burst needs: with every shot flying its
+// whole lifetime, each burst fires all ten, and the next one finds them back in the pool.
+TEST_F(ShooterKindsTest, BurstRiflemanFiresEveryShotOfHisBursts) {
+    auto* burst = placeKind<Enemy5Component>("BurstRifleman");
+    ASSERT_NE(burst, nullptr);
+    const auto muzzle = watch(burst->weaponFire.get(), "Fire");
+    spawnHurtablePlayer(AboveTheLineOfFire);
+
+    const double cycle = burst->attackDelay + Enemy5Component::BurstShots * Enemy5Component::BurstInterval;
+    seconds(cycle + 0.1);
+    EXPECT_EQ(triggered(muzzle).size(), static_cast<std::size_t>(Enemy5Component::BurstShots));
+    seconds(cycle);
+    EXPECT_EQ(triggered(muzzle).size(), static_cast<std::size_t>(2 * Enemy5Component::BurstShots));
+}
+
 // The burst still takes its 1.5 seconds when five of its ten shots are lost, so bursts start
 // attackDelay + 1.5 seconds apart.
 TEST_F(ShooterKindsTest, BurstCycleKeepsItsLengthWithLostShots) {
     auto* burst = placeKind<Enemy5Component>("BurstRifleman");
     ASSERT_NE(burst, nullptr);
     engine::Entity* pool = burst->bulletPool.get();
+    // A pool cut down to five bullets: half of each burst is lost.
+    while (pool->childCount() > 5) runtime->destroyImmediate(pool->child(pool->childCount() - 1));
     ASSERT_EQ(pool->childCount(), 5u);
     burst->attackDelay = 1.0f;
     SetBulletLifetime(pool, 1.5f);

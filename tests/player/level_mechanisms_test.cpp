@@ -15,6 +15,10 @@
 #include "engine/render/point_light_2d.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/app/boot/game_components.h"
+#include "game/app/game_resource_component.h"
+#include "game/app/game_resource_manager.h"
+#include "game/app/sound_component.h"
+#include "game/app/sound_manager.h"
 #include "game/persistence/prefs_manager.h"
 #include "game/player/background_gradient_component.h"
 #include "game/player/disable_object_component.h"
@@ -22,11 +26,27 @@
 #include "game/player/spring_component.h"
 #include "game/player/warper_component.h"
 #include "game/stage/stage_loader.h"
-#include "support/feedback_recorder.h"
 #include "support/temp_game_dir.h"
 #include "support/world_setup.h"
 
 namespace {
+
+// The game's sound player as SoundManager sees it: it records the positional sounds it is
+// asked to play, by clip and place.
+class RecordingSoundPlayer : public engine::Component, public ISoundComponent {
+public:
+    struct Sound {
+        std::string clip;
+        engine::Ref<engine::Entity> at;
+    };
+    std::vector<Sound> positional;
+    void PlaySfx(const AudioClipRef&) override {}
+    void PlayBgm(const AudioClipRef&, bool) override {}
+    void Play3DSfx(const AudioClipRef& clip, engine::Entity* target) override { positional.push_back({clip.name, target}); }
+    void SetBgmMute(bool) override {}
+    void SetSfxMute(bool) override {}
+    void StopBgm() override {}
+};
 
 class LevelMechanismsTest : public ::testing::Test {
 protected:
@@ -36,9 +56,13 @@ protected:
         ResetTimeAndLayers(PhysicsLayers::EngineDefaults);
         RegisterComponents(RegisterGameComponents, RegisterStageMapComponents);
         runtime = std::make_unique<engine::Runtime>();
+        runtime->createEntity("Game Resources")->addComponent<GameResourceComponent>();
+        soundPlayer = runtime->createEntity("Sound Player")->addComponent<RecordingSoundPlayer>();
+        SoundManager::SetSoundComponent(engine::Ref<ISoundComponent>(soundPlayer));
         runtime->physics().setGravity({0, -9.81f});
     }
     void TearDown() override {
+        SoundManager::SetSoundComponent({});
         runtime.reset();
         gameDir.reset();
     }
@@ -63,8 +87,8 @@ protected:
     }
 
     std::optional<TempGameDir> gameDir;
-    FeedbackRecorder feedback;
     std::unique_ptr<engine::Runtime> runtime;
+    RecordingSoundPlayer* soundPlayer = nullptr;
 };
 
 // ---- parallax
@@ -262,14 +286,15 @@ TEST_P(SpringTest, FiresThroughThePlayersFeetOnly) {
         sprung = anim->isInState("Up");
     }
     EXPECT_EQ(sprung, c.fires);
+    const std::vector<RecordingSoundPlayer::Sound>& heard = soundPlayer->positional;
     if (c.fires) {
-        ASSERT_EQ(feedback.sounds(), 1);
-        const FeedbackRecorder::Event* sound = feedback.last(FeedbackRecorder::Kind::Sfx3D);
-        ASSERT_NE(sound, nullptr) << "heard where the spring is";
-        EXPECT_EQ(sound->sound, EnumSound::SfxSpring);
-        EXPECT_EQ(sound->at, (engine::Vec2{4, 0}));
+        // Through SoundManager, the registry's clip for SfxSpring, played at the spring.
+        ASSERT_EQ(heard.size(), 1u);
+        EXPECT_EQ(heard[0].clip, GameResourceManager::GetAudioClip(EnumSound::SfxSpring).name);
+        EXPECT_NE(heard[0].clip.find("SfxSpring"), std::string::npos) << heard[0].clip;
+        EXPECT_EQ(heard[0].at.get(), spring);
     } else {
-        EXPECT_EQ(feedback.sounds(), 0);
+        EXPECT_TRUE(heard.empty());
     }
 }
 

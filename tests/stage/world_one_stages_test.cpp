@@ -10,6 +10,7 @@
 #include "engine/physics/rigid_body.h"
 #include "game/armory/database_manager.h"
 #include "game/armory/database_query_manager.h"
+#include "game/enemies/enemy11_component.h"
 #include "game/stage/tiled_stage_map.h"
 #include "stage/stage_loader_fixture.h"
 
@@ -82,13 +83,14 @@ TEST_P(WorldOneStageTest, IsAWholeStageThatMeetsItsTargets) {
     EXPECT_GE(static_cast<int>(prisoners.size()), row.PrisonerCount + 1);
 
     // Everyone stands on ground or a ledge (a ledge is a one-sided edge at its top), none in the
-    // air or inside a wall.
+    // air or inside a wall; only the flyers hang in the air.
     const std::uint32_t ground = engine::Layers::mask({"Ground"});
     engine::PhysicsWorld& physics = runtime->physics();
     for (const auto* list : {&enemies, &prisoners}) {
         for (engine::Entity* e : *list) {
             const engine::Vec2 feet = e->position();
-            EXPECT_FALSE(physics.overlapCircle(feet + engine::Vec2{0, -0.05f}, 0.15f, ground).empty())
+            const bool flies = e->getComponent<Enemy11Component>() != nullptr;
+            EXPECT_TRUE(flies || !physics.overlapCircle(feet + engine::Vec2{0, -0.05f}, 0.15f, ground).empty())
                 << e->name() << " at " << feet.x << ", " << feet.y << " stands on nothing";
             EXPECT_TRUE(physics.overlapCircle(feet + engine::Vec2{0, 0.5f}, 0.2f, ground).empty())
                 << e->name() << " at " << feet.x << ", " << feet.y << " is inside the terrain";

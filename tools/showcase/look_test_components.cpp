@@ -67,6 +67,7 @@ engine::Routine SoundShowcaseComponent::playAll() {
 
 void AnimatorShowcaseComponent::read(engine::FieldReader& reader) {
     reader.field("runParameter", runParameter);
+    reader.field("floats", floats);
     reader.field("triggers", triggers);
     reader.field("interval", interval);
 }
@@ -81,6 +82,11 @@ engine::Routine AnimatorShowcaseComponent::playInTurn() {
         setFloat(runParameter, 1.0f);
         co_await engine::WaitSeconds{every};
         setFloat(runParameter, 0.0f);
+        for (const std::string& pose : floats) {
+            setFloat(pose, 1.0f);
+            co_await engine::WaitSeconds{every};
+            setFloat(pose, 0.0f);
+        }
         for (const std::string& trigger : triggers) {
             setTrigger(trigger);
             co_await engine::WaitSeconds{every};

@@ -37,13 +37,16 @@ private:
     engine::Routine playAll();
 };
 
-// Plays a figure's animations in turn (the look-test scene): standing, running, then each
-// of `triggers` once, `interval` seconds apiece, over and over. Every animator on the entity
-// and below it that knows a parameter receives it, so a weapon's muzzle flashes with "Fire".
-// Scene fields: "runParameter" (a float set to 1 while running), "triggers", "interval".
+// Plays a figure's animations in turn (the look-test scene): standing, running, each of
+// `floats` at 1 and back to 0, then each of `triggers` once, `interval` seconds apiece, over
+// and over. Every animator on the entity and below it that knows a parameter receives it, so
+// a weapon's muzzle flashes with "Fire".
+// Scene fields: "runParameter" (a float set to 1 while running), "floats", "triggers",
+// "interval".
 class AnimatorShowcaseComponent : public engine::Component {
 public:
     std::string runParameter = "Run";
+    std::vector<std::string> floats;
     std::vector<std::string> triggers;
     float interval = 1.0f;
 

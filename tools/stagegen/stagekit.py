@@ -27,12 +27,17 @@ SPRING_RISE = 9
 PIT_FLOOR = 1
 KILL_ZONE_HEIGHT = 2.0
 
-# The enemy kinds on foot: their component and the attack pause and health of their templates
+# The enemy kinds: their component and the attack pause and health of their templates
 # (assets/templates/Enemies), which `Stage.tune_enemies` scales.
 ENEMY_KINDS = {
     "Rifleman": ("Enemy1Component", 2.0, 30), "BurstRifleman": ("Enemy5Component", 2.5, 30),
     "Grenadier": ("Enemy4Component", 2.5, 30), "Gunner": ("Enemy10Component", 2.0, 40),
     "Charger": ("Enemy2Component", 2.0, 20), "Bomber": ("Enemy8Component", 1.5, 20),
+    # leapers, the flyer and the pop-up
+    "Pouncer": ("Enemy3Component", 1.5, 20), "Brute": ("Enemy7Component", 2.0, 40),
+    "Raider": ("Enemy13Component", 2.0, 30), "HopGunner": ("Enemy6Component", 1.8, 30),
+    "HopGrenadier": ("Enemy12Component", 2.2, 30), "JetTrooper": ("Enemy11Component", 1.5, 20),
+    "Lurker": ("Enemy9Component", 1.5, 20),
 }
 
 

@@ -108,6 +108,12 @@ s.enemy("Grenadier", 340.0)
 s.enemy("BurstRifleman", 348.5)
 s.enemy("Charger", 358.5)
 s.enemy("Rifleman", 368.5)
+# The first leapers, pop-up and flyer of the world, one at a time on open ground.
+s.enemy("Pouncer", 77.5)
+s.enemy("Lurker", 220.5)          # behind its sandbags past the river
+s.enemy("HopGunner", 250.5)
+s.enemy("HopGrenadier", 286.5)
+s.enemy("JetTrooper", 304.5, y=4.5)  # low before the ravine, in the line of fire
 
 ROUTE = s.check_route(START, GOAL)
 

@@ -133,6 +133,10 @@ s.enemy("Grenadier", 358.5)
 s.enemy("Charger", 372.5)
 s.enemy("Gunner", 381.5)
 s.enemy("BurstRifleman", 386.5)
+s.enemy("Lurker", 40.5)           # behind its sandbags between the first pit and the stone
+s.enemy("Raider", 150.5)
+s.enemy("Brute", 152.5)
+s.enemy("JetTrooper", 352.5, y=5.5)  # low over the last stretch, in the line of fire
 
 ROUTE = s.check_route(START, GOAL)
 
