@@ -30,6 +30,7 @@ constexpr const char* kNames[EnumPlayerDetailsCount] = {
     "PlusHealth",
     "PlusDamage",
     "PlusLife",
+    "CreditedPurchaseIds",
 };
 }  // namespace
 

@@ -33,9 +33,10 @@ enum class EnumPlayerDetails : int32_t {
     PlusHealth = 25,
     PlusDamage = 26,
     PlusLife = 27,
+    CreditedPurchaseIds = 28,
 };
 
-inline constexpr int32_t EnumPlayerDetailsCount = 28;
+inline constexpr int32_t EnumPlayerDetailsCount = 29;
 
 // The member name ("Gold"); an empty text for a number outside the enumeration.
 const char* ToString(EnumPlayerDetails key);

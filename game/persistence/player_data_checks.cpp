@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "game/persistence/armory_models.h"
+#include "game/persistence/credited_purchase_models.h"
 #include "game/persistence/player_data_manager.h"
 #include "game/persistence/stage_star_models.h"
 
@@ -38,6 +39,7 @@ PlayerDataValueKind PlayerDataValueKindOf(EnumPlayerDetails key) {
         case EnumPlayerDetails::ArmoryArms: return Kind::ArmsList;
         case EnumPlayerDetails::ArmoryFeet: return Kind::FeetList;
         case EnumPlayerDetails::StageStar: return Kind::StageStarList;
+        case EnumPlayerDetails::CreditedPurchaseIds: return Kind::CreditedPurchaseList;
         default: return Kind::Text;
     }
 }
@@ -93,6 +95,7 @@ void CheckPlayerDataValue(EnumPlayerDetails key, const std::string& value) {
         case Kind::ArmsList: ArmoryArmsListModel::FromJson(value); break;
         case Kind::FeetList: ArmoryFeetListModel::FromJson(value); break;
         case Kind::StageStarList: CheckStageStars(StageStarListModel::FromJson(value)); break;
+        case Kind::CreditedPurchaseList: CreditedPurchaseListModel::FromJson(value); break;
         case Kind::Time:
         case Kind::Text: break;
     }

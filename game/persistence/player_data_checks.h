@@ -12,7 +12,7 @@
 
 // How a key's text is to be read.
 enum class PlayerDataValueKind { Text, Integer, Boolean, Time, WeaponList, GrenadeList, HeadList, BodyList, ArmsList,
-                                 FeetList, StageStarList };
+                                 FeetList, StageStarList, CreditedPurchaseList };
 PlayerDataValueKind PlayerDataValueKindOf(EnumPlayerDetails key);
 
 // "Gold", or "key 40" for a number outside the enumeration.

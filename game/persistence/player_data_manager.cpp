@@ -6,6 +6,7 @@
 
 #include "engine/platform/application_info.h"
 #include "engine/platform/log.h"
+#include "game/persistence/credited_purchase_models.h"
 #include "game/persistence/json_record.h"
 #include "game/persistence/player_data_checks.h"
 #include "game/persistence/player_data_time.h"
@@ -94,6 +95,18 @@ bool PlayerDataManager::SetValue(EnumPlayerDetails key, std::string value) {
     return Save(record);
 }
 
+bool PlayerDataManager::SetValues(const std::vector<std::pair<EnumPlayerDetails, std::string>>& values) {
+    const auto& record = RequireLive();
+    for (const auto& [key, value] : values) {
+        if (auto* entry = Find(*record, key)) {
+            entry->Value = value;
+        } else {
+            record->PlayerDataDetails.push_back({key, value});
+        }
+    }
+    return Save(record);
+}
+
 bool PlayerDataManager::SetDefaultValues(EnumPlayerDetails key) {
     const auto& record = RequireLive();
     auto value = DefaultValue(key);
@@ -126,6 +139,7 @@ std::optional<std::string> PlayerDataManager::DefaultValue(EnumPlayerDetails key
         case Kind::ArmsList: return ArmoryArmsListModel().ToJson();
         case Kind::FeetList: return ArmoryFeetListModel().ToJson();
         case Kind::StageStarList: return StageStarListModel().ToJson();
+        case Kind::CreditedPurchaseList: return CreditedPurchaseListModel().ToJson();
         default: return "";
     }
 }

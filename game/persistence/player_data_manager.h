@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "game/persistence/armory_models.h"
 #include "game/persistence/enum_player_details.h"
@@ -34,6 +36,9 @@ public:
     static std::string GetValue(EnumPlayerDetails key);
     // Sets the key's text and saves; false when the save could not be written.
     static bool SetValue(EnumPlayerDetails key, std::string value);
+    // Sets several keys, in order, and saves once: the file holds all of them or none. The
+    // record is the one the same SetValue calls would leave; false when the save failed.
+    static bool SetValues(const std::vector<std::pair<EnumPlayerDetails, std::string>>& values);
     // Appends the key's default and saves.
     static bool SetDefaultValues(EnumPlayerDetails key);
     // The default text of a key; none for a value outside the enumeration.
@@ -52,7 +57,7 @@ public:
     // items as escaped texts. This is the cloud copy's form.
     static std::string GetPlayerDataJson();
     // Adopts a record in that form and saves it. Nothing is adopted unless the JSON decodes, each
-    // key 0 to 27 appears at most once, integer and boolean keys hold such texts and list keys
+    // key 0 to 28 appears at most once, integer and boolean keys hold such texts and list keys
     // hold list JSON that decodes; otherwise the live record stays and std::invalid_argument
     // says why. Does not unlock items or update the application version.
     static bool SetPlayerDataJson(const std::string& jsonString);

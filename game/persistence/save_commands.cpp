@@ -33,6 +33,7 @@ bool IsJsonValued(EnumPlayerDetails key) {
         case EnumPlayerDetails::ArmoryArms:
         case EnumPlayerDetails::ArmoryFeet:
         case EnumPlayerDetails::StageStar:
+        case EnumPlayerDetails::CreditedPurchaseIds:
             return true;
         default:
             return false;

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "game/persistence/armory_models.h"
+#include "game/persistence/credited_purchase_models.h"
 #include "game/persistence/player_data_checks.h"
 #include "game/persistence/player_data_manager.h"
 #include "game/persistence/stage_star_models.h"
@@ -60,6 +61,7 @@ inline std::string Everything(std::string_view text) {
           ListOf<ArmoryGrenadeListModel>(text, "the grenade list"), ListOf<ArmoryHeadListModel>(text, "the head list"),
           ListOf<ArmoryBodyListModel>(text, "the body list"), ListOf<ArmoryArmsListModel>(text, "the arms list"),
           ListOf<ArmoryFeetListModel>(text, "the feet list"), ListOf<StageStarListModel>(text, "the stage star list"),
+          ListOf<CreditedPurchaseListModel>(text, "the credited purchase list"),
           Values(std::string(text))}) {
         if (!problem.empty()) return problem;
     }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "game/persistence/credited_purchase_models.h"
 #include "persistence/player_data_test_support.h"
 
 namespace {
@@ -158,6 +159,23 @@ TEST(PlayerDataListJson, EveryListSurvivesARoundTrip) {
     EXPECT_EQ(ArmoryArmsListModel::FromJson(arms.ToJson()), arms);
     StageStarListModel stars({{3, 5, 3}, {1, 1, 0}});
     EXPECT_EQ(StageStarListModel::FromJson(stars.ToJson()), stars);
+}
+
+TEST(PlayerDataListJson, CreditedPurchasesAreAPlainListThatKeepsTheLatestIds) {
+    CreditedPurchaseListModel credited;
+    EXPECT_EQ(credited.ToJson(), "[]");
+    credited.Add("t-1");
+    credited.Add("t-2");
+    EXPECT_EQ(credited.ToJson(), R"(["t-1","t-2"])");
+    EXPECT_EQ(CreditedPurchaseListModel::FromJson(credited.ToJson()), credited);
+    EXPECT_TRUE(credited.Contains("t-2"));
+    EXPECT_FALSE(credited.Contains("t-3"));
+
+    for (std::size_t i = 3; i <= CreditedPurchaseListModel::Kept + 2; ++i) credited.Add("t-" + std::to_string(i));
+    ASSERT_EQ(credited.TransactionIds.size(), CreditedPurchaseListModel::Kept);
+    EXPECT_FALSE(credited.Contains("t-1")) << "the oldest go first";
+    EXPECT_FALSE(credited.Contains("t-2"));
+    EXPECT_EQ(credited.TransactionIds.back(), "t-" + std::to_string(CreditedPurchaseListModel::Kept + 2));
 }
 
 }  // namespace

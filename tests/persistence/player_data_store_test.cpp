@@ -7,6 +7,9 @@
 #include <functional>
 
 #include "engine/platform/application_info.h"
+#include "engine/platform/atomic_file.h"
+#include "game/persistence/credited_purchase_models.h"
+#include "game/persistence/nrbf/save_file_codec.h"
 #include "persistence/player_data_test_support.h"
 #include "support/log_capture.h"
 
@@ -65,6 +68,7 @@ TEST_F(PlayerDataStoreTest, EveryKeyReadsItsDefaultOnceAndKeepsItInTheSaveFile) 
         {EnumPlayerDetails::PlusHealth, "10"},
         {EnumPlayerDetails::PlusDamage, "10"},
         {EnumPlayerDetails::PlusLife, "10"},
+        {EnumPlayerDetails::CreditedPurchaseIds, "[]"},
     };
     std::vector<EnumPlayerDetails> readOrder;
     for (const auto& c : cases) {
@@ -178,7 +182,7 @@ TEST_F(PlayerDataStoreTest, AKeyOutsideTheEnumerationFailsWithoutRewritingTheFil
     ASSERT_TRUE(std::filesystem::exists(path));
     std::filesystem::remove(path);
 
-    EXPECT_THROW(PlayerDataManager::GetValue(static_cast<EnumPlayerDetails>(28)), std::out_of_range);
+    EXPECT_THROW(PlayerDataManager::GetValue(static_cast<EnumPlayerDetails>(EnumPlayerDetailsCount)), std::out_of_range);
     EXPECT_THROW(PlayerDataManager::GetValue(static_cast<EnumPlayerDetails>(-1)), std::out_of_range);
     EXPECT_FALSE(std::filesystem::exists(path)) << "the failed read wrote the save file";
 }
@@ -241,6 +245,58 @@ TEST_F(PlayerDataStoreTest, AFailedSaveKeepsPlayGoingAndTheNextWriteStoresEveryt
         EXPECT_EQ(PlayerDataManager::EncodePlayerDataJson(*saved), PlayerDataManager::GetPlayerDataJson());
         StopCapturingLog();
     }
+}
+
+TEST_F(PlayerDataStoreTest, SeveralValuesGoIntoOneWriteThatStoresWhatSeparateWritesWould) {
+    // What the file holds after `change`, from the same start, and how many writes it took (the
+    // save's change count).
+    struct Saved {
+        std::string record;
+        int32_t writes = 0;
+    };
+    const auto path = SaveLoadDataManager::SavePath();
+    auto changeCount = [&] {
+        std::string bytes;
+        EXPECT_TRUE(engine::readWholeFile(path, bytes, 1 << 20));
+        return nrbf::DecodeSaveFile(bytes).version;
+    };
+    auto savedAfter = [&](const std::function<bool()>& change) {
+        PlayerDataManager::CreateNewPlayerData();
+        PlayerDataManager::SetValue(EnumPlayerDetails::Gold, "100");
+        PlayerDataManager::SetValue(EnumPlayerDetails::World, "2");
+        const int32_t before = changeCount();
+        EXPECT_TRUE(change());
+        auto record = SaveLoadDataManager::LoadObject(EnumSaveLoadData::GameData);
+        return Saved{PlayerDataManager::EncodePlayerDataJson(*record), changeCount() - before};
+    };
+    const Saved separate = savedAfter([] {
+        return PlayerDataManager::SetValue(EnumPlayerDetails::Gold, "15100") &&
+               PlayerDataManager::SetValue(EnumPlayerDetails::CreditedPurchaseIds, R"(["t-1"])") &&
+               PlayerDataManager::SetValue(EnumPlayerDetails::World, "3");
+    });
+    const Saved batched = savedAfter([] {
+        return PlayerDataManager::SetValues({{EnumPlayerDetails::Gold, "15100"},
+                                             {EnumPlayerDetails::CreditedPurchaseIds, R"(["t-1"])"},
+                                             {EnumPlayerDetails::World, "3"}});
+    });
+    EXPECT_EQ(batched.record, separate.record);
+    EXPECT_EQ(separate.writes, 3);
+    EXPECT_EQ(batched.writes, 1);
+
+    // A failed write reports it for all of them at once; play goes on with them in memory.
+    sandbox_.MakeSaveUnwritable();
+    EXPECT_FALSE(PlayerDataManager::SetValues({{EnumPlayerDetails::Gold, "30100"},
+                                               {EnumPlayerDetails::CreditedPurchaseIds, R"(["t-1","t-2"])"}}));
+    EXPECT_EQ(PlayerDataManager::GetValue(EnumPlayerDetails::Gold), "30100") << "play goes on with the record in memory";
+}
+
+TEST_F(PlayerDataStoreTest, ASaveWithoutCreditedPurchasesReadsAsNoneCredited) {
+    PlayerDataManager::SetValue(EnumPlayerDetails::Gold, "5");
+    PlayerDataManager::ResetForTests();
+    SaveLoadDataManager::ResetForTests();
+    PlayerDataManager::Init();
+    EXPECT_TRUE(CreditedPurchaseListModel::FromJson(PlayerDataManager::GetValue(EnumPlayerDetails::CreditedPurchaseIds))
+                    .TransactionIds.empty());
 }
 
 TEST_F(PlayerDataStoreTest, UseBeforeInitIsAnError) {

@@ -56,6 +56,11 @@ const std::vector<ValueCase>& ValueCases() {
          R"({"ArmoryWeaponModels":[{"EnumWeapon":0,"Level":1,"Level":5}]})", false},
         {"a stars list given twice", EnumPlayerDetails::StageStar, R"({"StageStarModels":[],"StageStarModels":[]})",
          false},
+        {"credited purchases none", EnumPlayerDetails::CreditedPurchaseIds, "[]", true},
+        {"credited purchases two", EnumPlayerDetails::CreditedPurchaseIds, R"(["t-1","t-2"])", true},
+        {"credited purchase that is a number", EnumPlayerDetails::CreditedPurchaseIds, "[7]", false},
+        {"credited purchases as an object", EnumPlayerDetails::CreditedPurchaseIds, R"({"ids":[]})", false},
+        {"credited purchases cut short", EnumPlayerDetails::CreditedPurchaseIds, R"(["t-1")", false},
     };
     return cases;
 }
