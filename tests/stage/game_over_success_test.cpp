@@ -176,7 +176,7 @@ TEST_F(GameOverSuccessTest, DoublingCreditsTheAwardOnceMore) {
     click("MissionSuccess/MainMenuButton");
     EXPECT_TRUE(GameManager::GetIsUpdateGoldWithAnimation());
     EXPECT_EQ(TransitionManager::LoadingSceneName(), ConstantsManager::MenuScene);
-    EXPECT_EQ(ads->interstitialsShown, 1);
+    EXPECT_EQ(ads->interstitialsShown(), 1);
 }
 
 TEST_F(GameOverSuccessTest, AZeroAwardStillLeadsBackToTheMenuWithoutDoubling) {
