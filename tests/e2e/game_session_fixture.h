@@ -64,6 +64,7 @@ protected:
         options.world = world;
         options.stage = stage;
         options.autoplay = autoplay;
+        options.adsOutcome = adsOutcome;
         session_ = std::make_unique<GameSession>(options);
         engine::Audio::setBackend(std::make_unique<CountingAudioBackend>(&soundStarts_));
         if (beforeStart) beforeStart(*session_);
@@ -147,6 +148,7 @@ protected:
         return true;
     }
 
+    std::string adsOutcome;  // --ads-outcome of the next Launch
     TempFolder folder_{"quillfire_session"};  // the save lands beside "data", inside the folder
     std::unique_ptr<GameSession> session_;
     std::map<std::string, int> soundStarts_;

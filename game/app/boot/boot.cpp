@@ -9,6 +9,7 @@
 #include "engine/render/renderer.h"
 #include "game/app/app_launcher.h"
 #include "game/app/boot/game_components.h"
+#include "game/app/boot/local_adverts.h"
 #include "game/app/boot/run_summary.h"
 #include "game/app/boot/stage_run.h"
 #include "game/app/boot/ui_script_runner.h"
@@ -29,6 +30,7 @@ std::unique_ptr<engine::Application> BootGame(GameCommandLine& options, bool see
     if (options.app.scene.empty()) options.app.scene = ConstantsManager::TitleScene;
     AppLauncher::SetCommandLineDebug(options.debug);
     auto app = std::make_unique<engine::Application>(options.app);
+    UseLocalAdverts(options.adsOutcome, options.app.headless);
     RegisterGameComponents();
     StartRunSummary();
     StartStageRun(*app, options);

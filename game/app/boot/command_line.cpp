@@ -23,4 +23,8 @@ void AddRunOptions(CLI::App& cli, GameCommandLine& options) {
                    "expect); the run ends with the script, with status 2 when a line fails");
     cli.add_flag("--summary", options.summary, "Print a JSON summary of the run as the last output line");
     cli.add_flag("--debug", options.debug, "Debug build behaviour (debug panel, test advert units)");
+    cli.add_option("--ads-outcome", options.adsOutcome,
+                   "What happens to every advert: watched to the end, skipped, failing to show, or none to show "
+                   "(default: watched by a person in a window, none in headless runs)")
+        ->check(CLI::IsMember({"watch", "skip", "fail", "none"}));
 }

@@ -16,6 +16,7 @@ struct GameCommandLine {
     bool summary = false;    // print a JSON summary of the run as the last line on standard output
     bool autoplay = false;   // the autopilot plays the stage; the run ends with the stage
     std::string uiScript;    // lines that drive the screens; the run ends with the script
+    std::string adsOutcome;  // what happens to every advert (watch, skip, fail, none); empty: a person decides
 };
 
 void AddRunOptions(CLI::App& cli, GameCommandLine& options);
