@@ -1,0 +1,98 @@
+#include "game/online/store_http_client.h"
+
+#include <httplib.h>
+
+#include <charconv>
+
+namespace {
+constexpr std::chrono::seconds kConnectTime{2};
+constexpr std::chrono::seconds kAnswerTime{5};
+
+StoreAnswer Unavailable(const std::string& message) { return {false, {}, "Unavailable", message}; }
+}  // namespace
+
+std::optional<StoreAddress> StoreAddress::Parse(const std::string& url) {
+    constexpr std::string_view kScheme = "http://";
+    if (url.rfind(kScheme, 0) != 0) return std::nullopt;
+    std::string rest = url.substr(kScheme.size());
+    while (!rest.empty() && rest.back() == '/') rest.pop_back();
+    const auto colon = rest.rfind(':');
+    if (colon == std::string::npos || colon == 0) return std::nullopt;
+    StoreAddress address;
+    address.host = rest.substr(0, colon);
+    const std::string port = rest.substr(colon + 1);
+    auto [end, error] = std::from_chars(port.data(), port.data() + port.size(), address.port);
+    if (error != std::errc{} || end != port.data() + port.size() || address.port < 1 || address.port > 65535) {
+        return std::nullopt;
+    }
+    if (address.host.find_first_of("/?#@ ") != std::string::npos) return std::nullopt;
+    return address;
+}
+
+std::string StoreAddress::Url() const { return "http://" + host + ":" + std::to_string(port); }
+
+StoreHttpClient::StoreHttpClient(StoreAddress address, StartWhenAbsent startWhenAbsent)
+    : _address(std::move(address)), _startWhenAbsent(std::move(startWhenAbsent)), _worker([this] { Work(); }) {}
+
+StoreHttpClient::~StoreHttpClient() {
+    {
+        std::lock_guard lock(_mutex);
+        _stopping = true;
+    }
+    _wake.notify_all();
+    _worker.join();
+}
+
+void StoreHttpClient::Post(const std::string& path, nlohmann::json body, Callback callback) {
+    Queue({true, path, body.dump(), std::move(callback)});
+}
+
+void StoreHttpClient::Get(const std::string& path, Callback callback) { Queue({false, path, "", std::move(callback)}); }
+
+void StoreHttpClient::Queue(Call call) {
+    {
+        std::lock_guard lock(_mutex);
+        if (_stopping) return;
+        _calls.push_back(std::move(call));
+    }
+    _wake.notify_one();
+}
+
+void StoreHttpClient::Work() {
+    for (;;) {
+        Call call;
+        {
+            std::unique_lock lock(_mutex);
+            _wake.wait(lock, [this] { return _stopping || !_calls.empty(); });
+            if (_calls.empty()) return;
+            call = std::move(_calls.front());
+            _calls.pop_front();
+        }
+        StoreAnswer answer = Make(call);
+        if (call.callback) call.callback(std::move(answer));
+    }
+}
+
+StoreAnswer StoreHttpClient::Make(const Call& call) {
+    auto send = [&] {
+        httplib::Client client(_address.host, _address.port);
+        client.set_connection_timeout(kConnectTime);
+        client.set_read_timeout(kAnswerTime);
+        client.set_write_timeout(kAnswerTime);
+        return call.post ? client.Post(call.path.c_str(), call.body, "application/json") : client.Get(call.path.c_str());
+    };
+    httplib::Result result = send();
+    if (!result && result.error() == httplib::Error::Connection && _startWhenAbsent && _startWhenAbsent(_address)) {
+        result = send();
+    }
+    if (!result) return Unavailable("The store cannot be reached at " + _address.Url());
+    nlohmann::json body = nlohmann::json::parse(result->body, nullptr, false);
+    if (!body.is_object()) return Unavailable("The store gave an answer it should not give");
+    if (result->status == 200) return {true, std::move(body), "", ""};
+    const nlohmann::json error = body.value("error", nlohmann::json::object());
+    if (!error.is_object() || !error.contains("name") || !error["name"].is_string()) {
+        return Unavailable("The store gave an answer it should not give");
+    }
+    const bool explained = error.contains("message") && error["message"].is_string();
+    return {false, {}, error["name"].get<std::string>(), explained ? error["message"].get<std::string>() : ""};
+}

@@ -1,0 +1,71 @@
+#pragma once
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <thread>
+
+// Where the store is reached: "http://127.0.0.1:47616".
+struct StoreAddress {
+    std::string host;
+    int port = 0;
+
+    // Nothing for text that is not http://host:port.
+    static std::optional<StoreAddress> Parse(const std::string& url);
+    std::string Url() const;
+};
+
+// One answer of the store: its JSON, or why there is none ("Unavailable" when nothing answered
+// in time or the answer was not the store's).
+struct StoreAnswer {
+    bool ok = false;
+    nlohmann::json body;
+    std::string errorName;
+    std::string errorMessage;
+};
+
+// JSON over HTTP to the store on one worker thread: calls are made one after another in the
+// order asked, and each answer goes to its callback on the worker thread.
+class StoreHttpClient {
+public:
+    using Callback = std::function<void(StoreAnswer)>;
+    // Called on the worker thread when nothing answers at the address: may start a store there
+    // and says whether one listens now; the call is then made once more.
+    using StartWhenAbsent = std::function<bool(const StoreAddress&)>;
+
+    StoreHttpClient(StoreAddress address, StartWhenAbsent startWhenAbsent = nullptr);
+    // Makes the calls still queued (a purchase's completion, say), each within its time-outs,
+    // then stops; their answers go nowhere the main thread will look.
+    ~StoreHttpClient();
+    StoreHttpClient(const StoreHttpClient&) = delete;
+    StoreHttpClient& operator=(const StoreHttpClient&) = delete;
+
+    const StoreAddress& Address() const { return _address; }
+
+    // Any thread.
+    void Post(const std::string& path, nlohmann::json body, Callback callback);
+    void Get(const std::string& path, Callback callback);
+
+private:
+    struct Call {
+        bool post = false;
+        std::string path;
+        std::string body;
+        Callback callback;
+    };
+    void Queue(Call call);
+    void Work();
+    StoreAnswer Make(const Call& call);
+
+    const StoreAddress _address;
+    const StartWhenAbsent _startWhenAbsent;
+    std::mutex _mutex;
+    std::condition_variable _wake;
+    std::deque<Call> _calls;
+    bool _stopping = false;
+    std::thread _worker;
+};
