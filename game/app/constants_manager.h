@@ -5,6 +5,9 @@
 #ifndef QUILLFIRE_PRIVACY_POLICY_URL
 #define QUILLFIRE_PRIVACY_POLICY_URL "https://quillfire.example/privacy"
 #endif
+#ifndef QUILLFIRE_STORE_URL
+#define QUILLFIRE_STORE_URL "http://127.0.0.1:47616"
+#endif
 #ifndef QUILLFIRE_ADS_ANDROID_APP_ID
 #define QUILLFIRE_ADS_ANDROID_APP_ID "quillfire-android-app"
 #endif
@@ -88,6 +91,8 @@ public:
     static constexpr const char* HasChoseGraphics = "HasChoseGraphics";
 
     static constexpr const char* PrivacyPolicyURL = QUILLFIRE_PRIVACY_POLICY_URL;
+    // The store's default address: the one on this machine.
+    static constexpr const char* StoreUrl = QUILLFIRE_STORE_URL;
 
     // Leaderboard names.
     static constexpr const char* EnemyKillsLeaderboard = "EnemyKills";

@@ -40,10 +40,15 @@ void GoldManager::RemoveGoldComponent(engine::Ref<IGoldComponent> goldComponent)
     dropDead(_goldComponents);
 }
 
-void GoldManager::AddGold(int value) {
+void GoldManager::AddGold(int value) { AddGold(value, {}); }
+
+bool GoldManager::AddGold(int value, const std::vector<std::pair<EnumPlayerDetails, std::string>>& alsoStored) {
     const int32_t sum = SaturatingAdd(readStoredGold(), value);
-    PlayerDataManager::SetValue(EnumPlayerDetails::Gold, std::to_string(sum));
+    std::vector<std::pair<EnumPlayerDetails, std::string>> values = {{EnumPlayerDetails::Gold, std::to_string(sum)}};
+    values.insert(values.end(), alsoStored.begin(), alsoStored.end());
+    const bool saved = PlayerDataManager::SetValues(values);
     UpdatePlayerGold();
+    return saved;
 }
 
 int GoldManager::GetGold() { return readStoredGold(); }

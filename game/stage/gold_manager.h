@@ -1,8 +1,11 @@
 #pragma once
 #include <cstdint>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/object.h"
+#include "game/persistence/enum_player_details.h"
 
 // A gold display: told the balance after every change of gold.
 class IGoldComponent {
@@ -28,6 +31,10 @@ public:
     // when `value` is 0. The sum stops at the int32 limits instead of wrapping. Nothing here
     // refuses a balance below zero: callers check CanAfford before spending.
     static void AddGold(int value);
+    // The same, with `alsoStored` written in the one save write that stores the gold (a
+    // purchase's id beside the gold it paid): the file holds both or neither. False when the
+    // write failed; the balance has changed in the live record all the same.
+    static bool AddGold(int value, const std::vector<std::pair<EnumPlayerDetails, std::string>>& alsoStored);
     static int GetGold();
     // True when the balance covers `price`.
     static bool CanAfford(int price);

@@ -10,6 +10,7 @@
 #include "game/app/app_launcher.h"
 #include "game/app/boot/game_components.h"
 #include "game/app/boot/local_adverts.h"
+#include "game/app/boot/local_store.h"
 #include "game/app/boot/run_summary.h"
 #include "game/app/boot/stage_run.h"
 #include "game/app/boot/ui_script_runner.h"
@@ -29,6 +30,7 @@ std::unique_ptr<engine::Application> BootGame(GameCommandLine& options, bool see
     if (!PrepareStageRun(options, seedGiven)) return nullptr;
     if (options.app.scene.empty()) options.app.scene = ConstantsManager::TitleScene;
     AppLauncher::SetCommandLineDebug(options.debug);
+    if (!UseLocalStore(options.store, options.storeOutcome)) return nullptr;
     auto app = std::make_unique<engine::Application>(options.app);
     UseLocalAdverts(options.adsOutcome, options.app.headless);
     RegisterGameComponents();
@@ -57,6 +59,7 @@ int RunGame(engine::Application& app, const GameCommandLine& options) {
     }
 
     int status = app.run();
+    FinishLocalStore();
     if (status == 0 && !options.screenshot.empty()) {
         engine::Renderer& renderer = window ? window->renderer() : *offscreen;
         renderer.render();

@@ -27,4 +27,11 @@ void AddRunOptions(CLI::App& cli, GameCommandLine& options) {
                    "What happens to every advert: watched to the end, skipped, failing to show, or none to show "
                    "(default: watched by a person in a window, none in headless runs)")
         ->check(CLI::IsMember({"watch", "skip", "fail", "none"}));
+    cli.add_option("--store", options.store,
+                   "The store to buy gold packs from, http://HOST:PORT (default: the one on this machine, started in "
+                   "this process when none answers)");
+    cli.add_option("--store-outcome", options.storeOutcome,
+                   "The store window's answer to every purchase: approve, cancel, or decline (a declined card); "
+                   "default: a person's")
+        ->check(CLI::IsMember({"approve", "cancel", "decline"}));
 }

@@ -17,6 +17,8 @@ struct GameCommandLine {
     bool autoplay = false;   // the autopilot plays the stage; the run ends with the stage
     std::string uiScript;    // lines that drive the screens; the run ends with the script
     std::string adsOutcome;  // what happens to every advert (watch, skip, fail, none); empty: a person decides
+    std::string store;         // the store's address; empty: the default, served here when absent
+    std::string storeOutcome;  // the store window's answer (approve, cancel, decline); empty: a person's
 };
 
 void AddRunOptions(CLI::App& cli, GameCommandLine& options);

@@ -6,6 +6,7 @@
 #include "game/armory/database_query_manager.h"
 #include "game/online/ads_manager.h"
 #include "game/persistence/player_data_manager.h"
+#include "game/stage/iap_manager.h"
 #include "game/player/network_manager.h"
 
 void GameStartUpServices::CreateCommandBus() { NetworkManager::Set(std::make_shared<NetworkManager>()); }
@@ -19,3 +20,8 @@ void GameStartUpServices::InitDatabase() {
 }
 
 void GameStartUpServices::InitAds() { AdsManager::Init(); }
+
+void GameStartUpServices::InitPurchases() {
+    IAPManager::Set();
+    IAPManager::Instance()->Init();
+}
