@@ -23,7 +23,9 @@ protected:
         const std::filesystem::path data = root() / saveName / "data", config = root() / saveName / "config";
         std::filesystem::create_directories(data);
         std::filesystem::create_directories(config);
-        const std::string command = std::string("'") + QUILLFIRE_GAME_EXE + "' --headless --assets-dir '" +
+        // The services a run starts in its own process (the store) keep their files here too.
+        const std::string command = "XDG_DATA_HOME='" + root().string() + "' '" + QUILLFIRE_GAME_EXE +
+                                    "' --headless --assets-dir '" +
                                     QUILLFIRE_TEST_ASSETS_DIR + "' --data-dir '" + data.string() + "' --config-dir '" +
                                     config.string() + "' " + arguments + " 2>/dev/null";
         Run run;

@@ -1,5 +1,6 @@
 #pragma once
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <filesystem>
 #include <functional>
@@ -52,7 +53,11 @@ class GameSessionTest : public ::testing::Test {
 protected:
     static constexpr int FramesPerSecond = 60;
 
-    void SetUp() override { engine::Log::setQuiet(true); }
+    void SetUp() override {
+        engine::Log::setQuiet(true);
+        // The services the game starts in this process (the store) keep their files in the folder.
+        ::setenv("XDG_DATA_HOME", folder_.path().c_str(), 1);
+    }
     void TearDown() override { session_.reset(); }
 
     // `beforeStart` runs once the session exists, before its first scene loads.
