@@ -297,7 +297,7 @@ TEST_F(WorldMapTest, TheSideMenuKeepsOnePanelOpenAndLeavesTheOnlineOnesDisabled)
     EXPECT_EQ(recorder->count(EnumSound::SfxClick), 2);
     EXPECT_FALSE(interactable("Canvas/Map/SideMenu/DailyRewardButton"));
     EXPECT_FALSE(interactable("Canvas/Map/SideMenu/LeaderboardButton"));
-    EXPECT_EQ(text("Canvas/Map/SideMenu/OfflineNotice"), "Not available offline");
+    EXPECT_EQ(text("Canvas/Map/SideMenu/OfflineNotice/Text"), "Not available offline");
 
     // A box bought from the map is credited and counted on the menu at once.
     press("Canvas/Map/SideMenu/MysteryBoxButton");
