@@ -10,6 +10,7 @@
 #include "game/stage/mystery_box_component.h"
 #include "game/stage/gold_manager.h"
 #include "game/stage/powerup_manager.h"
+#include "game/stage/world_stage_manager.h"
 #include "menus/menu_scene_fixture.h"
 
 namespace {
@@ -116,6 +117,24 @@ TEST_F(WorldMapTest, TheShownWorldIsCheckedWhenTheMenuOpens) {
     EXPECT_EQ(sprite(stagePath(2, 4)), CircleRed);
     EXPECT_EQ(lineSprite(2, 2), LineGreen);
     EXPECT_EQ(lineSprite(2, 3), LineRed);
+}
+
+TEST_F(WorldMapTest, AStagesBestResultShowsAsLitStarsUnderItsCircle) {
+    setProgress(1, 3);
+    WorldStageManager::SetStageStar(1, 1, 2);
+    WorldStageManager::SetStageStar(1, 2, 3);
+    openMenu();
+    const std::vector<std::vector<std::string>> expected = {
+        {"ui:ui/star_full", "ui:ui/star_full", "ui:ui/star_empty"},
+        {"ui:ui/star_full", "ui:ui/star_full", "ui:ui/star_full"},
+        {"ui:ui/star_empty", "ui:ui/star_empty", "ui:ui/star_empty"},
+    };
+    for (int stage = 1; stage <= 3; ++stage) {
+        for (int star = 1; star <= 3; ++star) {
+            EXPECT_EQ(sprite(stagePath(1, stage) + "/Stars/Star" + std::to_string(star)), expected[stage - 1][star - 1])
+                << stage << " " << star;
+        }
+    }
 }
 
 TEST_F(WorldMapTest, TheMapOpensOnTheFurthestWorldKeptToTheWorldsThatExist) {
