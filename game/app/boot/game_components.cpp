@@ -47,4 +47,5 @@ void RegisterGameSteps() {
     RegisterStageSteps();
     RegisterHealthSteps();
     RegisterWeaponSteps();
+    RegisterMenuSteps();
 }
