@@ -12,6 +12,7 @@
 #include "engine/time/time.h"
 #include "game/app/constants_manager.h"
 #include "game/app/game_manager.h"
+#include "game/combat/health_manager.h"
 #include "game/combat/lives_manager.h"
 #include "game/player/player_manager.h"
 #include "game/stage/game_over_manager.h"
@@ -121,6 +122,7 @@ std::string RunSummaryJson(engine::Application& app) {
         summary["goldAfter"] = nullptr;  // no readable save
     }
     summary["lives"] = LivesManager::GetLife();
+    summary["health"] = HealthManager::GetHealth();
     if (PlayerManager::IsRegistered(ConstantsManager::LocalPlayerId)) {
         const engine::Vec2 p = PlayerManager::GetPlayerTransform(ConstantsManager::LocalPlayerId)->position();
         summary["player"] = {{"x", Rounded(p.x)}, {"y", Rounded(p.y)}};
