@@ -8,6 +8,8 @@
 #include "game/enemies/enemy4_component.h"
 #include "game/enemies/enemy5_component.h"
 #include "game/enemies/enemy8_component.h"
+#include "game/enemies/enemy_boss1_chase_component.h"
+#include "game/enemies/enemy_boss1_component.h"
 #include "game/enemies/enemy_damager_component.h"
 #include "game/enemies/missile_bomb_component.h"
 #include "game/enemies/player_detector.h"
@@ -25,4 +27,6 @@ void RegisterEnemyComponents() {
     engine::ComponentRegistry::add<Enemy5Component>("Enemy5Component");
     engine::ComponentRegistry::add<Enemy8Component>("Enemy8Component");
     engine::ComponentRegistry::add<Enemy10Component>("Enemy10Component");
+    engine::ComponentRegistry::add<EnemyBoss1Component>("EnemyBoss1Component");
+    engine::ComponentRegistry::add<EnemyBoss1ChaseComponent>("EnemyBoss1ChaseComponent");
 }
