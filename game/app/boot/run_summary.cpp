@@ -79,7 +79,9 @@ void NoteGoldBeforeStage(int gold) { goldBeforeStage() = gold; }
 
 std::string StageResultName() {
     if (!goldBeforeStage() || GameManager::GetEnumGameState() != EnumGameState::GameOver) return "none";
-    // The last life is gone only on a loss; a win leaves at least one.
+    // A win stores its results at once, and stays a win when a shot still in flight takes
+    // the last life afterwards; a loss is the last life gone.
+    if (GameOverManager::IsResultsStored()) return "success";
     return LivesManager::HasLife() ? "success" : "fail";
 }
 
