@@ -43,9 +43,10 @@ for (x0, x1, top) in [(40, 48, 7), (96, 104, 7), (156, 166, 7), (214, 222, 7), (
 # ---- markers
 START, GOAL = 5.5, 420.5
 s.start(START)
-s.checkpoint(118.5, 1)            # before the river
-s.checkpoint(228.5, 2)            # halfway
-s.checkpoint(336.5, 3)            # before the last run
+s.checkpoint(54.5, 1)             # past the first barricade
+s.checkpoint(118.5, 2)            # before the river
+s.checkpoint(228.5, 3)            # halfway
+s.checkpoint(336.5, 4)            # before the last run
 s.goal(GOAL)
 
 # ---- mechanisms and hazards
@@ -92,7 +93,6 @@ s.tune_enemies(attack_delay=0.8, health=1.0)
 s.enemy("Rifleman", 24.5)
 s.enemy("Charger", 44.5)
 s.enemy("Rifleman", 68.5)
-s.enemy("Grenadier", 82.5)
 s.enemy("BurstRifleman", 100.5, y=7)
 s.enemy("Grenadier", 110.0)
 s.enemy("Rifleman", 122.5)
