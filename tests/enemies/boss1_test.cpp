@@ -271,13 +271,17 @@ TEST_F(Boss1Test, KilledDuringAnAttackWinsTheStage) {
     EXPECT_EQ(boss->AttacksStarted(), 1) << "a dead boss starts nothing more";
 }
 
-// The clips' events shake the camera for 0.3 seconds.
+// The clips' events shake the camera for 0.3 seconds, the boss's and the runner's alike.
 TEST_F(Boss1Test, TheShakeEventShakesTheCamera) {
     EnemyBoss1Component* boss = placeBoss();
     ASSERT_NE(boss, nullptr);
+    auto* chaser = place("Bosses/Boss1Chase", "Chaser", {-20.0f, 0.0f})->getComponent<EnemyBoss1ChaseComponent>();
+    ASSERT_NE(chaser, nullptr);
     EXPECT_TRUE(boss->onAnimationEvent("ShakeCamera"));
     EXPECT_FALSE(boss->onAnimationEvent("Step"));
-    EXPECT_EQ(camera->shakes, std::vector<float>{0.3f});
+    EXPECT_TRUE(chaser->onAnimationEvent("ShakeCamera"));
+    EXPECT_FALSE(chaser->onAnimationEvent("Step"));
+    EXPECT_EQ(camera->shakes, (std::vector<float>{0.3f, 0.3f}));
 }
 
 class Boss1ChaseTest : public Boss1Test {
