@@ -66,8 +66,11 @@ DeviceControls::Held AutopilotBrain::Fight(const AutopilotView& view, double now
         held.grenade = true;
         _lastGrenade = now;
     }
-    // His fire and his charges are jumped.
-    if (view.incoming || now < _jumpUntil || !_jumpReleased) Jump(view, now, held);
+    // His fire and his charges are jumped, and so is a pit on the way to him.
+    const int moving = held.moveRight ? 1 : held.moveLeft ? -1 : 0;
+    const std::optional<float> hazardOnTheWay = moving == view.direction ? view.hazardDistance : view.hazardBehind;
+    const bool pitAhead = moving != 0 && hazardOnTheWay && *hazardOnTheWay <= JumpHazardDistance;
+    if (view.incoming || pitAhead || now < _jumpUntil || !_jumpReleased) Jump(view, now, held);
     return held;
 }
 

@@ -140,6 +140,12 @@ INSTANTIATE_TEST_SUITE_P(
                        [](AutopilotView& v) { Boss(v, 12.0f); },
                        "fire"},
         FirstFrameCase{"ABossFarOffIsClosedInOnFiring", [](AutopilotView& v) { Boss(v, 15.0f); }, "right fire"},
+        FirstFrameCase{"APitOnTheWayToABossIsJumped",
+                       [](AutopilotView& v) {
+                           Boss(v, 15.0f);
+                           v.hazardDistance = 0.6f;
+                       },
+                       "right jump fire"},
         FirstFrameCase{"ABossTooCloseIsBackedAwayFrom", [](AutopilotView& v) { Boss(v, 6.0f); }, "left"},
         FirstFrameCase{"ABossChargingInIsJumpedWhileBackingAway",
                        [](AutopilotView& v) {
