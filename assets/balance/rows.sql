@@ -18,7 +18,8 @@
 --   about twice as hard as level 1. Enemy health is set on each enemy by the
 --   level designers against these numbers: a common foot soldier has about 30
 --   health (three default-gun shots at level 1, two at level 4 and up), heavy
---   enemies 80-150, bosses 1500-4000.
+--   enemies 80-150, bosses 1500-4000; the first boss, met with the gun a new
+--   player starts with, 450 (about forty seconds of fire).
 --
 -- Upgrade prices
 --   Each step costs about 1.6-2x the one before; guns and grenades unlocked in

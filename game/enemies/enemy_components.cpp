@@ -15,6 +15,8 @@
 #include "game/enemies/enemy7_component.h"
 #include "game/enemies/enemy8_component.h"
 #include "game/enemies/enemy9_component.h"
+#include "game/enemies/enemy_boss1_chase_component.h"
+#include "game/enemies/enemy_boss1_component.h"
 #include "game/enemies/enemy_damager_component.h"
 #include "game/enemies/missile_bomb_component.h"
 #include "game/enemies/player_detector.h"
@@ -39,4 +41,6 @@ void RegisterEnemyComponents() {
     engine::ComponentRegistry::add<Enemy11Component>("Enemy11Component");
     engine::ComponentRegistry::add<Enemy12Component>("Enemy12Component");
     engine::ComponentRegistry::add<Enemy13Component>("Enemy13Component");
+    engine::ComponentRegistry::add<EnemyBoss1Component>("EnemyBoss1Component");
+    engine::ComponentRegistry::add<EnemyBoss1ChaseComponent>("EnemyBoss1ChaseComponent");
 }

@@ -26,7 +26,7 @@ void AutopilotComponent::LetGo() {
     _brain.Reset();
 }
 
-int AutopilotComponent::GoalDirection(engine::Vec2 feet) {
+const StageMapComponent* AutopilotComponent::StageMap() {
     // The stage may be placed after the autopilot came in: look again now and then.
     if (!_stageMap && engine::Time::frameCount() >= _nextStageMapSearch) {
         _nextStageMapSearch = engine::Time::frameCount() + 30;
@@ -37,7 +37,11 @@ int AutopilotComponent::GoalDirection(engine::Vec2 feet) {
             }
         }
     }
-    const StageMapComponent* map = _stageMap.get();
+    return _stageMap.get();
+}
+
+int AutopilotComponent::GoalDirection(engine::Vec2 feet) {
+    const StageMapComponent* map = StageMap();
     // Without a goal (a boss stage) the way on is to the right.
     if (!map || !map->hasGoal) return 1;
     return map->goalPosition.x >= feet.x - 0.25f ? 1 : -1;
@@ -64,8 +68,9 @@ void AutopilotComponent::onFrameBegin() {
     }
 
     const engine::Vec2 feet = soldier->position();
-    AutopilotView view =
-        AutopilotSenses::Read(_runtime->physics(), feet, GoalDirection(feet), player && player->IsGrounded());
+    const StageMapComponent* map = StageMap();
+    AutopilotView view = AutopilotSenses::Read(_runtime->physics(), feet, GoalDirection(feet),
+                                               player && player->IsGrounded(), !map || map->hasGoal);
     view.facing = soldier->localScale().x < 0.0f ? -1 : 1;
     view.laddered = player && player->IsLaddered();
     _controls.Apply(_brain.Decide(view, engine::Time::time()));

@@ -24,6 +24,7 @@ public:
 
 private:
     void LetGo();
+    const StageMapComponent* StageMap();
     int GoalDirection(engine::Vec2 feet);
 
     AutopilotBrain _brain;

@@ -10,6 +10,7 @@
 #include "game/app/game_manager.h"
 #include "game/app/game_resource_manager.h"
 #include "game/stage/tiled_stage_map.h"
+#include "game/stage/world_stage_manager.h"
 
 void StageHostComponent::read(engine::FieldReader& reader) {
     reader.field("world", world);
@@ -38,6 +39,7 @@ void StageHostComponent::onCreate() {
 
 void StageHostComponent::onStart() {
     engine::Entity* stageRoot = _stage.get();
+    if (stageRoot) WorldStageManager::PlayWorldMusic();
     const StageMapComponent* map = stageRoot ? stageRoot->getComponent<StageMapComponent>() : nullptr;
     if (!map) return;
     if (engine::Entity* soldier = engine::Runtime::current().findWithTag(ConstantsManager::PlayerTag);

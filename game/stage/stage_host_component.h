@@ -10,8 +10,8 @@ class Entity;
 
 // The game scene's stage host: when created it builds the stage template of the current world
 // and stage (from the resource registry) as its child; when the scene starts it places the
-// soldier (the entity tagged "Player") at the stage's start and keeps the camera inside the
-// stage's extent.
+// soldier (the entity tagged "Player") at the stage's start, keeps the camera inside the
+// stage's extent and starts the stage's music.
 class StageHostComponent : public engine::Component {
 public:
     // 0 takes GameManager's current world or stage.

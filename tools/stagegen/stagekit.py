@@ -220,6 +220,11 @@ class Stage:
         props = list(props or []) + self.enemy_tuning.get(kind, [])
         self.obj("Enemies", "Enemies/" + kind, x, self.surface(x) if y is None else y, props=props)
 
+    def boss(self, kind, x, y=None, props=None):
+        """A boss (template Bosses/<kind>): the boss of a stage without a goal, or the runner
+        that chases the soldier through one."""
+        self.obj("Enemies", "Bosses/" + kind, x, self.surface(x) if y is None else y, props=props)
+
     def tune_enemies(self, attack_delay=1.0, health=1.0):
         """Makes every enemy placed from now on attack after `attack_delay` times its kind's
         pause and take `health` times its kind's hits: later stages of a world are tougher."""

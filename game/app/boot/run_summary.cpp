@@ -17,6 +17,7 @@
 #include "game/app/constants_manager.h"
 #include "game/app/game_manager.h"
 #include "game/app/popup_manager.h"
+#include "game/combat/health_manager.h"
 #include "game/combat/lives_manager.h"
 #include "game/player/player_manager.h"
 #include "game/stage/game_over_manager.h"
@@ -116,7 +117,9 @@ void NoteGoldBeforeStage(int gold) { goldBeforeStage() = gold; }
 
 std::string StageResultName() {
     if (!goldBeforeStage() || GameManager::GetEnumGameState() != EnumGameState::GameOver) return "none";
-    // The last life is gone only on a loss; a win leaves at least one.
+    // A win stores its results at once, and stays a win when a shot still in flight takes
+    // the last life afterwards; a loss is the last life gone.
+    if (GameOverManager::IsResultsStored()) return "success";
     return LivesManager::HasLife() ? "success" : "fail";
 }
 
@@ -159,6 +162,7 @@ std::string RunSummaryJson(engine::Application& app) {
         summary["goldAfter"] = nullptr;  // no readable save
     }
     summary["lives"] = LivesManager::GetLife();
+    summary["health"] = HealthManager::GetHealth();
     if (PlayerManager::IsRegistered(ConstantsManager::LocalPlayerId)) {
         const engine::Vec2 p = PlayerManager::GetPlayerTransform(ConstantsManager::LocalPlayerId)->position();
         summary["player"] = {{"x", Rounded(p.x)}, {"y", Rounded(p.y)}};
