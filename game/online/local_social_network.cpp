@@ -10,7 +10,6 @@
 #include "engine/platform/paths.h"
 #include "game/online/main_thread.h"
 #include "game/online/social_login_dialog_component.h"
-#include "game/persistence/player_data_time.h"
 
 namespace {
 using Json = nlohmann::json;
@@ -35,13 +34,7 @@ void LocalSocialNetwork::LoadSession() {
         ForgetStoredSession();
         return;
     }
-    const auto expires = TryParsePlayerDataTime(stored.value("expiresAt", std::string()));
-    const auto now = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
-    if (!expires || *expires <= now) {
-        engine::Log::info("The social network login has expired");
-        ForgetStoredSession();
-        return;
-    }
+    // Whether it is still good is the network's to say (by its clock, not the device's).
     _accessToken = stored["accessToken"].get<std::string>();
 }
 

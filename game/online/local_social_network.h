@@ -10,7 +10,8 @@
 /// The local social network, reached over HTTP beside the game backend. Its login window lets
 /// the player pick one of the network's test users or cancel. The login stays on this device
 /// between runs (as a social network's app keeps it) in "social_session.json" in the
-/// configuration folder, readable by the user only, until it expires or the player logs out.
+/// configuration folder, readable by the user only, until the player logs out or the network
+/// refuses it.
 class LocalSocialNetwork : public ISocialNetwork {
 public:
     static constexpr const char* SessionFileName = "social_session.json";

@@ -107,6 +107,10 @@ void LoginManager::LoginSuccess() {
 
 void LoginManager::OnBackendError(const BackendError& error) {
     if (error.Is(EnumBackendErrorCode::AccountNotFound)) return;
+    // A social login the network no longer takes is dropped, so that it is not tried at every start.
+    if (error.Is(EnumBackendErrorCode::InvalidSocialToken) || error.Is(EnumBackendErrorCode::ExpiredSocialToken)) {
+        SocialNetworkManager::Get().LogOut();
+    }
     PopUpManager::ShowPopUpOk(nullptr, error.ErrorName, true);
     engine::Log::warning("Backend error " + std::to_string(error.Error) + ": " + error.GenerateErrorReport());
 }
