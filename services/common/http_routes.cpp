@@ -23,7 +23,8 @@ void Run(const JsonRoute& route, const httplib::Request& request, httplib::Respo
                 Answer(response, EnumServiceError::RequestTooLarge, "The request body is too large");
                 return;
             }
-            body = nlohmann::json::parse(request.body, nullptr, false);
+            // A POST that carries nothing is an empty object.
+            body = request.body.empty() ? nlohmann::json::object() : nlohmann::json::parse(request.body, nullptr, false);
             if (body.is_discarded() || !body.is_object()) {
                 Answer(response, EnumServiceError::InvalidRequest, "The request body is not a JSON object");
                 return;
