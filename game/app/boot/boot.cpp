@@ -10,6 +10,7 @@
 #include "game/app/boot/stage_run.h"
 #include "game/app/constants_manager.h"
 #include "game/app/boot/embedded_backend.h"
+#include "game/menus/debug_component.h"
 #include "game/online/backend_manager.h"
 #include "game/online/social_network.h"
 
@@ -35,6 +36,8 @@ std::unique_ptr<engine::Application> BootGame(GameCommandLine& options, bool see
     if (!ConfigureOnlineServices(options)) return nullptr;
     auto app = std::make_unique<engine::Application>(options.app);
     RegisterGameComponents();
+    // The debug panel exists only in debug runs.
+    if (options.debug) DebugComponent::Create();
     StartStageRun(*app, options);
     return app;
 }
