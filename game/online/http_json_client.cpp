@@ -114,6 +114,7 @@ BackendResult<nlohmann::json> HttpJsonClient::Make(const Call& call) {
         client.set_connection_timeout(_timeouts.connect);
         client.set_read_timeout(_timeouts.answer);
         client.set_write_timeout(_timeouts.answer);
+        client.set_tcp_nodelay(true);
         return call.post ? client.Post(call.path.c_str(), headers, call.body, kJson) : client.Get(call.path.c_str(), headers);
     };
     httplib::Result answer = send();

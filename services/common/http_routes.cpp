@@ -64,6 +64,7 @@ void PrepareJsonServer(httplib::Server& server) {
         ::setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
     });
     server.set_payload_max_length(kMaxRequestBytes);
+    server.set_tcp_nodelay(true);
     server.set_read_timeout(5, 0);
     server.set_write_timeout(5, 0);
     server.set_error_handler([](const httplib::Request&, httplib::Response& response) {
