@@ -91,8 +91,13 @@ void LoginManager::OnLoginSuccess(const LoginResult& result) {
     } else if (stored != result.PlayerId) {
         PopUpManager::ShowPopUpOk(nullptr, DifferentAccountLinked, true);
         SocialNetworkManager::Get().LogOut();
-        // The refused account keeps no session: nothing after this acts on its behalf.
+        // The refused account keeps no session: nothing after this acts on its behalf, and as
+        // that login took the place of any earlier one, nobody is logged in any more.
         BackendManager::GetService().ForgetSession();
+        if (state().isLoggedIn) {
+            state().isLoggedIn = false;
+            ShowLoggedIn(false);
+        }
         return;
     }
     LoginSuccess();

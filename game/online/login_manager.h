@@ -13,7 +13,8 @@ class BackendAuthService;
 /// The login: the social network's token exchanged for a backend login, silently at start when
 /// the player logged in before, or from the login window. One save belongs to one backend
 /// account: the first account that logs in with a save is stored as its PlayerId, and a login
-/// with another account is refused (its session dropped, nothing logged in). Registered
+/// with another account is refused (its session dropped, and nobody logged in afterwards, even
+/// when someone was before). Registered
 /// screens are told whether the player is logged in.
 class LoginManager {
 public:

@@ -59,6 +59,17 @@ TEST_F(OnlineFlowTest, ASaveLinkedToOneAccountRefusesALoginAsAnotherAndKeepsNoSe
     EXPECT_TRUE(read->Failure.Is(EnumBackendErrorCode::InvalidSessionTicket)) << read->Failure.GenerateErrorReport();
 }
 
+TEST_F(OnlineFlowTest, ARefusedLoginAfterAnAcceptedOneLeavesNobodyLoggedIn) {
+    auto* screen = runtime->createEntity("Settings")->addComponent<NotedLoginScreen>();
+    LoginManager::AddLoginComponent(engine::Ref<ILoginComponent>(screen));
+    logInAs("ann");
+    ASSERT_TRUE(LoginManager::IsLoggedIn());
+    logInAs("bo");
+    EXPECT_EQ(dialogText(), LoginManager::DifferentAccountLinked);
+    EXPECT_FALSE(LoginManager::IsLoggedIn());
+    EXPECT_EQ(screen->told, (std::vector<bool>{true, false}));
+}
+
 TEST_F(OnlineFlowTest, ACancelledSocialLoginSaysSoAndClearsTheBusyIndicator) {
     logInAs("cancel");
     EXPECT_EQ(dialogText(), LoginManager::LoginCancelled);
