@@ -4,7 +4,9 @@
 #include "engine/core/runtime.h"
 
 MainThreadPost MainThreadPoster() {
-    std::weak_ptr<engine::Inbox> inbox = engine::Runtime::current().inboxHandle();
+    // Without a runtime there is no main-thread loop: what is posted is dropped.
+    engine::Runtime* runtime = engine::Runtime::currentOrNull();
+    std::weak_ptr<engine::Inbox> inbox = runtime ? runtime->inboxHandle() : std::weak_ptr<engine::Inbox>();
     return [inbox](std::function<void()> callback) {
         if (auto live = inbox.lock()) live->post(std::move(callback));
     };
