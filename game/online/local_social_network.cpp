@@ -65,8 +65,10 @@ void LocalSocialNetwork::ForgetStoredSession() {
 void LocalSocialNetwork::Init(std::function<void()> onInitComplete) {
     LoadSession();
     MainThreadPost post = MainThreadPoster();
-    post([this, onInitComplete] {
-        _initialized = true;
+    post([self = weak_from_this(), onInitComplete] {
+        auto network = self.lock();
+        if (!network) return;
+        network->_initialized = true;
         if (onInitComplete) onInitComplete();
     });
 }
@@ -84,8 +86,8 @@ void LocalSocialNetwork::LogInWithReadPermissions(const std::vector<std::string>
     }
     // The window lists the network's test users; a pick logs in as that user.
     MainThreadPost post = MainThreadPoster();
-    _client->Get("/social/v1/test-users", {}, [this, post, permissions, onResult](BackendResult<Json> answer) {
-        post([this, answer = std::move(answer), permissions, onResult]() mutable {
+    _client->Get("/social/v1/test-users", {}, [self = weak_from_this(), post, permissions, onResult](BackendResult<Json> answer) {
+        post([self, answer = std::move(answer), permissions, onResult]() mutable {
             if (!answer.Ok()) {
                 onResult(SocialLoginResult{false, answer.Failure.ErrorMessage, std::nullopt});
                 return;
@@ -94,11 +96,12 @@ void LocalSocialNetwork::LogInWithReadPermissions(const std::vector<std::string>
             for (const Json& user : answer.Value->value("users", Json::array())) {
                 users.push_back({user.value("id", std::string()), user.value("name", std::string())});
             }
-            SocialLoginDialogComponent::Open(users, [this, permissions, onResult](const std::string& picked) {
-                if (picked.empty()) {
+            SocialLoginDialogComponent::Open(users, [self, permissions, onResult](const std::string& picked) {
+                auto network = self.lock();
+                if (picked.empty() || !network) {
                     onResult(SocialLoginResult{true, "", std::nullopt});
                 } else {
-                    LogInAs(picked, permissions, onResult);
+                    network->LogInAs(picked, permissions, onResult);
                 }
             });
         });
@@ -109,8 +112,8 @@ void LocalSocialNetwork::LogInAs(const std::string& user, const std::vector<std:
                                  std::function<void(SocialLoginResult)> onResult) {
     MainThreadPost post = MainThreadPoster();
     _client->Post("/social/v1/login", Json{{"user", user}, {"permissions", permissions}}, {},
-                  [this, post, onResult](BackendResult<Json> answer) {
-                      post([this, answer = std::move(answer), onResult] {
+                  [self = weak_from_this(), post, onResult](BackendResult<Json> answer) {
+                      post([self, answer = std::move(answer), onResult] {
                           if (!answer.Ok()) {
                               onResult(SocialLoginResult{false, answer.Failure.ErrorMessage, std::nullopt});
                               return;
@@ -120,8 +123,10 @@ void LocalSocialNetwork::LogInAs(const std::string& user, const std::vector<std:
                               onResult(SocialLoginResult{false, "The social network gave no login", std::nullopt});
                               return;
                           }
-                          _accessToken = token;
-                          StoreSession(token, answer.Value->value("expiresAt", std::string()));
+                          if (auto network = self.lock()) {
+                              network->_accessToken = token;
+                              network->StoreSession(token, answer.Value->value("expiresAt", std::string()));
+                          }
                           onResult(SocialLoginResult{false, "", token});
                       });
                   });

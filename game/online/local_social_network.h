@@ -12,11 +12,12 @@
 /// between runs (as a social network's app keeps it) in "social_session.json" in the
 /// configuration folder, readable by the user only, until the player logs out or the network
 /// refuses it.
-class LocalSocialNetwork : public ISocialNetwork {
+class LocalSocialNetwork : public ISocialNetwork, public std::enable_shared_from_this<LocalSocialNetwork> {
 public:
     static constexpr const char* SessionFileName = "social_session.json";
     static constexpr const char* CancelChoice = "cancel";
 
+    // Made shared (answers that come after it is replaced are dropped).
     explicit LocalSocialNetwork(ServiceAddress address);
 
     void SetStartWhenAbsent(HttpJsonClient::StartWhenAbsent start) { _client->SetStartWhenAbsent(std::move(start)); }

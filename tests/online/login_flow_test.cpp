@@ -1,10 +1,21 @@
+#include "engine/ui/ui_canvas.h"
 #include "engine/ui/ui_text_field.h"
 #include "game/online/backend_error.h"
 #include "game/online/login_component.h"
 #include "game/online/online_settings.h"
+#include "game/online/social_login_dialog_component.h"
 #include "online/online_flow_fixture.h"
 
 namespace {
+
+// The busy indicator is up and the window's canvas lies above the overlay's.
+bool busyShownUnder(const SocialLoginDialogComponent& window) {
+    auto* overlay = LoadingComponent::Instance();
+    auto* canvas = window.entity().getComponent<engine::UICanvas>();
+    auto* overlayCanvas = overlay ? overlay->entity().getComponent<engine::UICanvas>() : nullptr;
+    return overlay && overlay->Panel()->activeInHierarchy() && canvas && overlayCanvas &&
+           canvas->sortOrder > overlayCanvas->sortOrder;
+}
 
 // A screen that notes what it is told.
 class NotedLoginScreen : public engine::Component, public ILoginComponent {
@@ -68,6 +79,27 @@ TEST_F(OnlineFlowTest, ARefusedLoginAfterAnAcceptedOneLeavesNobodyLoggedIn) {
     EXPECT_EQ(dialogText(), LoginManager::DifferentAccountLinked);
     EXPECT_FALSE(LoginManager::IsLoggedIn());
     EXPECT_EQ(screen->told, (std::vector<bool>{true, false}));
+}
+
+TEST_F(OnlineFlowTest, TheSocialLoginWindowOffersTheTestUsersOverTheBusyIndicator) {
+    SocialNetworkManager::SetAutomaticChoice("");
+    LoginManager::Login();
+    ASSERT_TRUE(runUntil([] { return SocialLoginDialogComponent::Instance() && SocialLoginDialogComponent::Instance()->IsOpen(); }));
+    SocialLoginDialogComponent* window = SocialLoginDialogComponent::Instance();
+    EXPECT_EQ(window->OfferedIds(), (std::vector<std::string>{"ann", "bo", "cy", "dee"}));
+    EXPECT_TRUE(busyShownUnder(*window));
+
+    window->OnClickCancelButton();
+    ASSERT_TRUE(settle("SocialLogin"));
+    EXPECT_EQ(dialogText(), LoginManager::LoginCancelled);
+    pressOk();
+
+    LoginManager::Login();
+    ASSERT_TRUE(runUntil([&] { return window->IsOpen(); }));
+    window->OnClickUserButton("cy");
+    ASSERT_TRUE(runUntil([] { return LoginManager::IsLoggedIn(); }));
+    EXPECT_EQ(LoginManager::GetBackendPlayerId(), accountOf("cy"));
+    EXPECT_FALSE(window->IsOpen());
 }
 
 TEST_F(OnlineFlowTest, ACancelledSocialLoginSaysSoAndClearsTheBusyIndicator) {
