@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "engine/app/debug_overlay.h"
 #include "engine/input/input.h"
 #include "engine/platform/application_info.h"
 #include "engine/platform/log.h"
@@ -68,6 +69,7 @@ SdlPlatform::SdlPlatform(Runtime& runtime, SdlPlatformOptions options) {
 
     renderer_ = Renderer::createForWindow(sdlRenderer_);
     renderer_->attach(runtime, true);
+    DebugOverlay::attach(window_, sdlRenderer_);
 
     Input::init();
     const Vec2 size = windowSizeOf(window_);
@@ -77,6 +79,7 @@ SdlPlatform::SdlPlatform(Runtime& runtime, SdlPlatformOptions options) {
 }
 
 SdlPlatform::~SdlPlatform() {
+    DebugOverlay::detach();
     Input::setCanvasMapping(nullptr);
     renderer_.reset();
     if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
@@ -98,8 +101,9 @@ bool SdlPlatform::pollEvents() {
     SDL_Event event;
     bool keepRunning = true;
     while (SDL_PollEvent(&event)) {
-        Input::handleEvent(event);
         if (event.type == SDL_QUIT) keepRunning = false;
+        if (DebugOverlay::handleEvent(event)) continue;
+        Input::handleEvent(event);
         if (event.type == SDL_KEYDOWN && !event.key.repeat) handleKey(event);
         UISystem::handleEvent(event, eventLetterbox(), windowSizeOf(window_));
     }
@@ -146,6 +150,7 @@ void SdlPlatform::present() {
     SDL_SetTextureBlendMode(renderer_->canvasTexture(), SDL_BLENDMODE_NONE);
     SDL_RenderCopy(sdlRenderer_, renderer_->canvasTexture(), nullptr, &dst);
     if (showOverlay_) drawOverlay();
+    DebugOverlay::draw();
     SDL_RenderPresent(sdlRenderer_);
 
     const double t = now();

@@ -23,4 +23,9 @@ void AddRunOptions(CLI::App& cli, GameCommandLine& options) {
                    "expect); the run ends with the script, with status 2 when a line fails");
     cli.add_flag("--summary", options.summary, "Print a JSON summary of the run as the last output line");
     cli.add_flag("--debug", options.debug, "Debug build behaviour (debug panel, test advert units)");
+    cli.add_option("--backend", options.backend,
+                   "The game backend to use, http://HOST:PORT (default: the one on this machine, started in this "
+                   "process when none answers)");
+    cli.add_option("--social-user", options.socialUser,
+                   "Choice of the social network's login window without showing it: a test user, or cancel");
 }

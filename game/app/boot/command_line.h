@@ -16,6 +16,8 @@ struct GameCommandLine {
     bool summary = false;    // print a JSON summary of the run as the last line on standard output
     bool autoplay = false;   // the autopilot plays the stage; the run ends with the stage
     std::string uiScript;    // lines that drive the screens; the run ends with the script
+    std::string backend;     // the game backend's address; empty: the default, served here when absent
+    std::string socialUser;  // the social login window's choice in headless runs: a test user or "cancel"
 };
 
 void AddRunOptions(CLI::App& cli, GameCommandLine& options);

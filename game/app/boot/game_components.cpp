@@ -13,6 +13,7 @@
 #include "game/combat/weapon_components.h"
 #include "game/enemies/enemy_components.h"
 #include "game/menus/menu_components.h"
+#include "game/online/online_components.h"
 #include "game/online/online_steps.h"
 #include "game/player/player_components.h"
 #include "game/stage/pickup_components.h"
@@ -36,6 +37,7 @@ void RegisterGameComponents() {
     RegisterWeaponComponents();
     RegisterEnemyComponents();
     RegisterMenuComponents();
+    RegisterOnlineComponents();
     RegisterStageMapComponents();
 }
 
