@@ -78,7 +78,7 @@ int Application::run() {
         platform_->present();
         ++framesRun_;
     }
-    return 0;
+    return exitStatus_;
 }
 
 }  // namespace engine

@@ -122,6 +122,8 @@ void StartStageRun(engine::Application& app, const GameCommandLine& options) {
         runtime.scenes().addLoadedListener([started = false](const std::string& name) mutable {
             if (started || name != ConstantsManager::TitleScene) return;
             started = true;
+            // Start-up that stopped (a broken balance database) ends the run: no stage then.
+            if (engine::Application* app = engine::Application::current(); app && app->quitRequested()) return;
             ChooseStage(GameManager::GetCurrentWorld(), GameManager::GetCurrentStage());
             TransitionManager::LoadWorldStage();
         });
