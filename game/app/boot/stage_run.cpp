@@ -108,6 +108,17 @@ bool PrepareStageRun(GameCommandLine& options, bool seedGiven) {
 
 void StartStageRun(engine::Application& app, const GameCommandLine& options) {
     engine::Runtime& runtime = app.runtime();
+    // Without a window nobody can answer the dialog of a failed load: the run ends, failed.
+    static const bool failedLoadsEndHeadlessRuns = [] {
+        TransitionManager::AddLoadFailedStep([](const std::string& sceneName, const std::string&) {
+            engine::Application* current = engine::Application::current();
+            if (!current || !current->options().headless) return;
+            engine::Log::error("The run ends: " + sceneName + " could not be loaded");
+            current->requestQuit(1);
+        });
+        return true;
+    }();
+    (void)failedLoadsEndHeadlessRuns;
     runtime.scenes().addLoadedListener([](const std::string& name) {
         if (name != ConstantsManager::GameScene) return;
         try {
