@@ -144,6 +144,8 @@ InputRecordingModel InputRecordingModel::FromText(const std::string& text) {
         }
     }
     if (number == 0) throw std::runtime_error("input recording is empty");
+    // A run is written whole with its end step: a recording without one was cut short.
+    if (!model.end) throw std::runtime_error("input recording has no end line: it was cut short");
     return model;
 }
 

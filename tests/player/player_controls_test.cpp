@@ -310,7 +310,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadRecordingCase{"ThreeWords", "quillfire-input 1\n5 JumpDown now\n"},
                       BadRecordingCase{"AfterTheEnd", "quillfire-input 1\nend 10\n12 JumpDown\n"},
                       BadRecordingCase{"EndBeforeACommand", "quillfire-input 1\n12 JumpDown\nend 10\n"},
-                      BadRecordingCase{"BadWorld", "quillfire-input 1\nworld 0\n"}),
+                      BadRecordingCase{"BadWorld", "quillfire-input 1\nworld 0\nend 10\n"},
+                      BadRecordingCase{"CutShort", "quillfire-input 1\nworld 1\nstage 1\nseed 1\n5 JumpDown\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A scene load, then commands at known steps.

@@ -15,6 +15,7 @@
 #include "game/app/game_resource_component.h"
 #include "game/armory/database_content_check.h"
 #include "game/armory/database_query_manager.h"
+#include "game/menus/stage_list_component.h"
 #include "game/stage/stage_content_check.h"
 #include "game/stage/world_stage_build.h"
 
@@ -24,8 +25,8 @@ namespace {
 
 constexpr std::size_t kMaxContentFile = 32u << 20;
 // The stages the world map can open.
-constexpr int kWorlds = 3;
-constexpr int kStagesPerWorld = 5;
+constexpr int kWorlds = StageListComponent::Worlds;
+constexpr int kStagesPerWorld = StageListComponent::StagesPerWorld;
 
 std::vector<fs::path> jsonFilesUnder(const fs::path& dir) {
     std::vector<fs::path> files;
