@@ -8,6 +8,7 @@
 #include "engine/platform/log.h"
 #include "engine/platform/paths.h"
 #include "engine/platform/random.h"
+#include "engine/render/font_library.h"
 #include "engine/scene/component_registry.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/time/time.h"
@@ -52,7 +53,9 @@ Application::Application(AppOptions options) : options_(std::move(options)) {
 
 Application::~Application() {
     runtime_.reset();
+    platform_.reset();  // the window, its renderer and their textures
     Audio::shutdown();
+    FontLibrary::shutdown();
     if (currentApp() == this) currentApp() = nullptr;
 }
 
