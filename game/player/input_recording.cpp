@@ -2,9 +2,11 @@
 
 #include <array>
 #include <charconv>
+#include <filesystem>
 #include <sstream>
 #include <stdexcept>
 #include <string_view>
+#include <system_error>
 
 #include "engine/app/application.h"
 #include "engine/platform/atomic_file.h"
@@ -150,6 +152,10 @@ InputRecordingModel InputRecordingModel::FromText(const std::string& text) {
 }
 
 InputRecordingModel InputRecordingModel::Load(const std::string& path) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        throw std::runtime_error("cannot read input recording '" + path + "': it is not a file");
+    }
     std::string text, error;
     if (!engine::readWholeFile(path, text, kMaxRecordingBytes, &error)) {
         throw std::runtime_error("cannot read input recording '" + path + "': " + error);

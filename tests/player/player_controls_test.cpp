@@ -314,6 +314,19 @@ INSTANTIATE_TEST_SUITE_P(
                       BadRecordingCase{"CutShort", "quillfire-input 1\nworld 1\nstage 1\nseed 1\n5 JumpDown\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(ControlsTest, LoadingARecordingThatIsNoFileSaysSo) {
+    std::filesystem::create_directories(root / "folder");
+    for (const std::string name : {"folder", "missing.txt"}) {
+        SCOPED_TRACE(name);
+        try {
+            InputRecordingModel::Load((root / name).string());
+            ADD_FAILURE() << "loaded";
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find("is not a file"), std::string::npos) << e.what();
+        }
+    }
+}
+
 // A scene load, then commands at known steps.
 TEST_F(ControlsTest, ReplayFeedsEachCommandBeforeItsStep) {
     const std::string file = (root / "run.txt").string();
