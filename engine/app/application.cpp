@@ -9,6 +9,8 @@
 #include "engine/platform/log.h"
 #include "engine/platform/paths.h"
 #include "engine/platform/random.h"
+#include "engine/render/font_library.h"
+#include "engine/scene/component_registry.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/time/time.h"
 
@@ -52,7 +54,9 @@ Application::Application(AppOptions options) : options_(std::move(options)) {
 
 Application::~Application() {
     runtime_.reset();
+    platform_.reset();  // the window, its renderer and their textures
     Audio::shutdown();
+    FontLibrary::shutdown();
     if (currentApp() == this) currentApp() = nullptr;
 }
 
@@ -78,7 +82,7 @@ int Application::run() {
         platform_->present();
         ++framesRun_;
     }
-    return 0;
+    return exitStatus_;
 }
 
 }  // namespace engine

@@ -35,7 +35,14 @@ public:
     // Loads the start scene (if any) and runs frames until quit or the frame limit.
     // Returns the process exit status.
     int run();
-    void requestQuit() { quit_ = true; }
+    // Ends the run after the current frame; run() then returns `exitStatus` (the first
+    // non-zero status asked for wins).
+    void requestQuit(int exitStatus = 0) {
+        quit_ = true;
+        if (exitStatus_ == 0) exitStatus_ = exitStatus;
+    }
+    int exitStatus() const { return exitStatus_; }
+    bool quitRequested() const { return quit_; }
     std::uint64_t framesRun() const { return framesRun_; }
 
     static Application* current();
@@ -45,6 +52,7 @@ private:
     std::unique_ptr<Runtime> runtime_;
     std::unique_ptr<IPlatform> platform_;
     bool quit_ = false;
+    int exitStatus_ = 0;
     std::uint64_t framesRun_ = 0;
 };
 

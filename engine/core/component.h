@@ -39,6 +39,11 @@ public:
     // and again for each override.
     virtual void read(FieldReader&) {}
 
+    // On each component of a scene loaded by name, once the whole scene is built and before it
+    // replaces the current one; nothing of the new scene runs yet. Throwing refuses the load:
+    // the current scene keeps running and the load reports the reason.
+    virtual void onSceneBuilt() {}
+
     virtual void onCreate() {}
     virtual void onEnable() {}
     virtual void onStart() {}

@@ -46,6 +46,8 @@ void GoldManager::AddGold(int value) {
     UpdatePlayerGold();
 }
 
+void GoldManager::AddReward(int value) { AddGold(std::max(value, 0)); }
+
 int GoldManager::GetGold() { return readStoredGold(); }
 
 bool GoldManager::CanAfford(int price) { return GetGold() >= price; }

@@ -28,6 +28,9 @@ public:
     // when `value` is 0. The sum stops at the int32 limits instead of wrapping. Nothing here
     // refuses a balance below zero: callers check CanAfford before spending.
     static void AddGold(int value);
+    // A reward (a stage's award, a doubled award): AddGold of `value`, where a reward below 0
+    // (a balance row gone wrong) adds nothing, so a reward never lowers the balance.
+    static void AddReward(int value);
     static int GetGold();
     // True when the balance covers `price`.
     static bool CanAfford(int price);

@@ -5,11 +5,11 @@
 #include "engine/platform/log.h"
 #include "engine/render/camera2d.h"
 #include "engine/scene/field_reader.h"
-#include "engine/scene/template_library.h"
 #include "game/app/constants_manager.h"
 #include "game/app/game_manager.h"
 #include "game/app/game_resource_manager.h"
 #include "game/stage/tiled_stage_map.h"
+#include "game/stage/world_stage_build.h"
 #include "game/stage/world_stage_manager.h"
 
 void StageHostComponent::read(engine::FieldReader& reader) {
@@ -18,23 +18,32 @@ void StageHostComponent::read(engine::FieldReader& reader) {
     reader.field("stageTemplate", stageTemplate);
 }
 
+std::pair<int, int> StageHostComponent::WorldAndStage() const {
+    return {world > 0 ? world : GameManager::GetCurrentWorld(), stage > 0 ? stage : GameManager::GetCurrentStage()};
+}
+
+std::unique_ptr<engine::Entity> StageHostComponent::BuildStage() const {
+    const auto [w, s] = WorldAndStage();
+    if (!stageTemplate.empty()) return BuildWorldStage(w, s, StageTemplateRef{stageTemplate});
+    return BuildWorldStage(w, s, GameResourceManager::GetWorldStage(w, s));
+}
+
+void StageHostComponent::onSceneBuilt() { _built = BuildStage(); }
+
 void StageHostComponent::onCreate() {
-    std::string name = stageTemplate;
-    std::string shown = name;
-    if (name.empty()) {
-        const int w = world > 0 ? world : GameManager::GetCurrentWorld();
-        const int s = stage > 0 ? stage : GameManager::GetCurrentStage();
-        const StageTemplateRef campaignStage = GameResourceManager::GetWorldStage(w, s);
-        if (!campaignStage) return;  // the registry has logged the missing key
-        name = campaignStage.name;
-        shown = std::to_string(w) + "-" + std::to_string(s);
+    // A host made outside a scene load (a template placed at run time) builds its stage now.
+    if (!_built) {
+        try {
+            _built = BuildStage();
+        } catch (const std::exception& e) {
+            engine::Log::error(e.what());
+            return;
+        }
     }
-    if (!engine::TemplateLibrary::exists(name)) {
-        engine::Log::error("Stage " + shown + ": no stage template '" + name + "'");
-        return;
-    }
-    _stage = engine::Runtime::current().instantiate(name, &entity());
-    engine::Log::info("Stage " + shown + " placed" + (shown == name ? "" : " (" + name + ")"));
+    const auto [w, s] = WorldAndStage();
+    const std::string name = _built->name();
+    _stage = engine::Runtime::current().adopt(std::move(_built), &entity());
+    engine::Log::info("Stage " + std::to_string(w) + "-" + std::to_string(s) + " placed (" + name + ")");
 }
 
 void StageHostComponent::onStart() {

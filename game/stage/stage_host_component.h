@@ -1,17 +1,18 @@
 #pragma once
+#include <memory>
 #include <string>
+#include <utility>
 
 #include "engine/core/component.h"
+#include "engine/core/entity.h"
 #include "engine/core/object.h"
 
-namespace engine {
-class Entity;
-}
-
-// The game scene's stage host: when created it builds the stage template of the current world
-// and stage (from the resource registry) as its child; when the scene starts it places the
-// soldier (the entity tagged "Player") at the stage's start, keeps the camera inside the
-// stage's extent and starts the stage's music.
+// The game scene's stage host: it builds the stage template of the current world and stage
+// (from the resource registry) while the scene is built, so a stage that cannot be built
+// refuses the whole load and the player stays where they were; when created it places the
+// stage as its child; when the scene starts it places the soldier (the entity tagged
+// "Player") at the stage's start, keeps the camera inside the stage's extent and starts the
+// stage's music.
 class StageHostComponent : public engine::Component {
 public:
     // 0 takes GameManager's current world or stage.
@@ -21,11 +22,16 @@ public:
     std::string stageTemplate;
 
     void read(engine::FieldReader& reader) override;
+    void onSceneBuilt() override;
     void onCreate() override;
     void onStart() override;
 
     engine::Entity* Stage() const { return _stage.get(); }
 
 private:
+    std::pair<int, int> WorldAndStage() const;
+    std::unique_ptr<engine::Entity> BuildStage() const;
+
+    std::unique_ptr<engine::Entity> _built;  // built with the scene, placed when created
     engine::Ref<engine::Entity> _stage;
 };

@@ -20,6 +20,6 @@ int main(int argc, char** argv) {
     if (!booted) return 1;
     RegisterLookTestComponents();
     sandbox::registerSandboxComponents();
-    booted->runtime().scenes().addSceneFolder(QUILLFIRE_SHOWCASE_SCENES_DIR);
+    engine::SceneManager::addSceneFolder(QUILLFIRE_SHOWCASE_SCENES_DIR);
     return RunGame(*booted, options);
 }
