@@ -1,5 +1,6 @@
 #include "engine/scene/scene_manager.h"
 
+#include "engine/platform/bounded_json.h"
 #include "engine/core/error_boundary.h"
 #include "engine/core/runtime.h"
 #include "engine/physics/physics_world.h"
@@ -77,7 +78,7 @@ BuiltScene SceneManager::build(const std::string& name, bool prepare) {
     if (!found) throw ContentError("scene '" + name + "' not found (" + error + ")");
     nlohmann::json scene;
     try {
-        scene = nlohmann::json::parse(text);
+        scene = parseJsonBoundedOrThrow(text);
     } catch (const std::exception& e) {
         throw ContentError("scenes/" + name + ".json: not valid JSON: " + e.what());
     }

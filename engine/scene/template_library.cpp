@@ -5,6 +5,7 @@
 #include <map>
 #include <vector>
 
+#include "engine/platform/bounded_json.h"
 #include "engine/platform/atomic_file.h"
 #include "engine/platform/paths.h"
 #include "engine/scene/field_reader.h"
@@ -75,7 +76,7 @@ std::unique_ptr<Entity> TemplateLibrary::build(const std::string& name, int dept
         }
         nlohmann::json parsed;
         try {
-            parsed = nlohmann::json::parse(text);
+            parsed = parseJsonBoundedOrThrow(text);
         } catch (const std::exception& e) {
             throw ContentError("templates/" + name + ".json: not valid JSON: " + e.what());
         }

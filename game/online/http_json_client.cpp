@@ -1,4 +1,5 @@
 #include "game/online/http_json_client.h"
+#include "engine/platform/bounded_json.h"
 
 #include <httplib.h>
 
@@ -11,7 +12,7 @@ BackendError ErrorFromAnswer(const std::string& request, const httplib::Result& 
     BackendError error;
     error.Request = request;
     error.HttpStatus = answer->status;
-    const auto body = nlohmann::json::parse(answer->body, nullptr, false);
+    const auto body = engine::parseJsonBounded(answer->body).value_or(nlohmann::json());
     if (body.is_object() && body.contains("error") && body["error"].is_object()) {
         const auto& named = body["error"];
         error.Error = named.value("code", static_cast<int>(EnumBackendErrorCode::InternalError));
@@ -133,7 +134,7 @@ BackendResult<nlohmann::json> HttpJsonClient::Make(const Call& call) {
             request, timedOut ? "The game backend did not answer in time" : "The game backend cannot be reached"));
     }
     if (answer->status != 200) return BackendResult<nlohmann::json>::Failed(ErrorFromAnswer(request, answer));
-    auto body = nlohmann::json::parse(answer->body, nullptr, false);
+    auto body = engine::parseJsonBounded(answer->body).value_or(nlohmann::json());
     if (!body.is_object()) {
         return BackendResult<nlohmann::json>::Failed(
             BackendError::Unavailable(request, "The game backend gave an answer it should not give"));

@@ -9,6 +9,7 @@
 #include <tuple>
 #include <set>
 
+#include "engine/platform/bounded_json.h"
 #include "engine/platform/atomic_file.h"
 #include "engine/platform/log.h"
 #include "engine/platform/paths.h"
@@ -386,7 +387,7 @@ private:
             const std::string s = p.value.get<std::string>();
             if (!s.empty() && (s.front() == '[' || s.front() == '{')) {
                 try {
-                    return json::parse(s);
+                    return engine::parseJsonBoundedOrThrow(s);
                 } catch (const std::exception&) {
                     fail(where, "property '" + name + "' looks like a list but is not valid JSON");
                 }

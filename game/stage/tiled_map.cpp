@@ -3,6 +3,7 @@
 #include <climits>
 #include <cmath>
 
+#include "engine/platform/bounded_json.h"
 #include "engine/platform/atomic_file.h"
 
 namespace {
@@ -268,7 +269,7 @@ const TiledTile* TiledMap::tile(std::uint32_t gid) const {
 TiledMap ParseTiledMap(const std::string& jsonText, const std::string& file) {
     nlohmann::json root;
     try {
-        root = nlohmann::json::parse(jsonText);
+        root = engine::parseJsonBoundedOrThrow(jsonText);
     } catch (const std::exception& e) {
         fail(file, std::string("not valid JSON: ") + e.what());
     }

@@ -10,6 +10,25 @@
 namespace services {
 namespace {
 
+// A request body as JSON, nested at most kMaxRequestDepth deep: anything else reads as
+// discarded, so a body of brackets cannot exhaust the stack of whatever walks it later.
+constexpr int kMaxRequestDepth = 32;
+
+nlohmann::json ParseRequestBody(const std::string& text) {
+    struct TooDeep {};
+    try {
+        return nlohmann::json::parse(text, [](int depth, nlohmann::json::parse_event_t event, nlohmann::json&) {
+            const bool opens = event == nlohmann::json::parse_event_t::object_start ||
+                               event == nlohmann::json::parse_event_t::array_start;
+            if (opens && depth >= kMaxRequestDepth) throw TooDeep{};
+            return true;
+        });
+    } catch (const TooDeep&) {
+    } catch (const nlohmann::json::exception&) {
+    }
+    return nlohmann::json(nlohmann::json::value_t::discarded);
+}
+
 void Answer(httplib::Response& response, EnumServiceError error, const std::string& message) {
     response.status = ErrorStatus(error);
     response.set_content(ErrorBody(error, message), "application/json");
@@ -24,7 +43,7 @@ void Run(const JsonRoute& route, const httplib::Request& request, httplib::Respo
                 return;
             }
             // A POST that carries nothing is an empty object.
-            body = request.body.empty() ? nlohmann::json::object() : nlohmann::json::parse(request.body, nullptr, false);
+            body = request.body.empty() ? nlohmann::json::object() : ParseRequestBody(request.body);
             if (body.is_discarded() || !body.is_object()) {
                 Answer(response, EnumServiceError::InvalidRequest, "The request body is not a JSON object");
                 return;

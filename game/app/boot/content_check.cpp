@@ -6,6 +6,7 @@
 #include <map>
 #include <ostream>
 
+#include "engine/platform/bounded_json.h"
 #include "engine/app/engine_components.h"
 #include "engine/platform/atomic_file.h"
 #include "engine/platform/paths.h"
@@ -129,7 +130,7 @@ bool spriteExists(const std::string& ref, std::map<std::string, nlohmann::json>&
         std::string text;
         if (engine::readWholeFile(engine::Paths::asset("art/" + atlas + ".json"), text, kMaxContentFile)) {
             try {
-                parsed = nlohmann::json::parse(text);
+                parsed = engine::parseJsonBoundedOrThrow(text);
             } catch (const std::exception&) {
             }
         }
