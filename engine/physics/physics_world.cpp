@@ -1,6 +1,7 @@
 #include "engine/physics/physics_world.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/core/entity.h"
 #include "engine/platform/log.h"
@@ -59,8 +60,18 @@ Collider2D* PhysicsWorld::colliderOf(b2Fixture* fixture) {
     return dynamic_cast<Collider2D*>(Object::lookup(unpackId(fixture->GetUserData().pointer)));
 }
 
+void PhysicsWorld::note(TrackedBody& t, const Entity& e) {
+    t.lastPosition = e.position();
+    t.lastRotation = e.rotation();
+    t.lastVersion = e.transformVersion();
+}
+
 void PhysicsWorld::trackBody(b2Body* body, Entity& entity, bool drivesEntity) {
-    bodies_.push_back({body, Ref<Entity>(&entity), drivesEntity, entity.position(), entity.rotation()});
+    TrackedBody t{body, Ref<Entity>(&entity), drivesEntity, {}, 0.0f, 0, {}, 0.0f};
+    note(t, entity);
+    // Never matches a body's placement before the first step: the first sync always sets the entity.
+    t.lastBodyPosition = {std::numeric_limits<float>::quiet_NaN(), 0.0f};
+    bodies_.push_back(t);
 }
 
 void PhysicsWorld::untrackBody(b2Body* body) {
@@ -71,20 +82,21 @@ void PhysicsWorld::resyncBody(b2Body* body) {
     for (auto& t : bodies_) {
         if (t.body != body) continue;
         if (Entity* e = t.entity.get()) {
-            t.lastPosition = e->position();
-            t.lastRotation = e->rotation();
+            note(t, *e);
             body->SetTransform({t.lastPosition.x, t.lastPosition.y}, t.lastRotation * kDegToRad);
         }
     }
 }
 
 void PhysicsWorld::syncBeforeStep() {
-    // Entities moved by code since the last step carry their bodies along (a teleport).
+    // Entities moved by code since the last step carry their bodies along (a teleport). An entity
+    // whose transform version is unchanged has not moved: its placement is not even looked at.
     for (auto& t : bodies_) {
         Entity* e = t.entity.get();
-        if (!e || !t.body->IsEnabled()) continue;
+        if (!e || e->transformVersion() == t.lastVersion || !t.body->IsEnabled()) continue;
         const Vec2 p = e->position();
         const float r = e->rotation();
+        t.lastVersion = e->transformVersion();
         if (p != t.lastPosition || r != t.lastRotation) {
             t.body->SetTransform({p.x, p.y}, r * kDegToRad);
             t.body->SetAwake(true);
@@ -96,13 +108,18 @@ void PhysicsWorld::syncBeforeStep() {
 
 void PhysicsWorld::syncAfterStep() {
     for (auto& t : bodies_) {
+        if (!t.drivesEntity || !t.body->IsEnabled() || t.body->GetType() == b2_staticBody) continue;
         Entity* e = t.entity.get();
-        if (!e || !t.drivesEntity || !t.body->IsEnabled() || t.body->GetType() == b2_staticBody) continue;
+        if (!e) continue;
         const b2Vec2 p = t.body->GetPosition();
+        const float angle = t.body->GetAngle();
+        // A body that did not move, under an entity that did not move, would set the same values again.
+        if (p == t.lastBodyPosition && angle == t.lastBodyAngle && e->transformVersion() == t.lastVersion) continue;
         e->setPosition({p.x, p.y});
-        if (!t.body->IsFixedRotation()) e->setRotation(t.body->GetAngle() * kRadToDeg);
-        t.lastPosition = e->position();
-        t.lastRotation = e->rotation();
+        if (!t.body->IsFixedRotation()) e->setRotation(angle * kRadToDeg);
+        note(t, *e);
+        t.lastBodyPosition = p;
+        t.lastBodyAngle = angle;
     }
 }
 

@@ -60,7 +60,11 @@ private:
         bool drivesEntity;
         Vec2 lastPosition;
         float lastRotation;
+        std::uint32_t lastVersion;  // the entity's transform version when the above were taken
+        b2Vec2 lastBodyPosition;    // the body's placement the entity was last set from
+        float lastBodyAngle;
     };
+    static void note(TrackedBody& t, const Entity& e);
     struct PendingEvent {
         bool begin;
         ObjectId a, b;
