@@ -10,6 +10,8 @@
 #include "engine/time/time.h"
 
 namespace engine {
+void useUntimedBox2dSteps();  // box2d_step_timer.cpp
+
 namespace {
 enum Kind { kEnter = 0, kStay = 1, kExit = 2 };
 
@@ -36,6 +38,7 @@ private:
 
 PhysicsWorld::PhysicsWorld()
     : world_(std::make_unique<b2World>(b2Vec2(0.0f, -9.81f))), listener_(std::make_unique<Listener>(*this)) {
+    useUntimedBox2dSteps();
     world_->SetContactListener(listener_.get());
     pending_.reserve(256);
     dispatching_.reserve(256);
