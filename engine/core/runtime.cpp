@@ -128,11 +128,11 @@ void Runtime::enableComponent(Component& c) {
     if (!c.created_) {
         c.created_ = true;
         registerComponent(&c);
-        guarded("onCreate", where(c), [&] { c.onCreate(); });
+        guardedAt("onCreate", [&] { return where(c); }, [&] { c.onCreate(); });
     }
     if (c.enabled_ && !c.enabledCalled_ && c.entity_->activeInHierarchy_ && !c.destroyed_) {
         c.enabledCalled_ = true;
-        guarded("onEnable", where(c), [&] { c.onEnable(); });
+        guardedAt("onEnable", [&] { return where(c); }, [&] { c.onEnable(); });
         queueStart(c);
     }
 }
@@ -140,7 +140,7 @@ void Runtime::enableComponent(Component& c) {
 void Runtime::disableComponent(Component& c) {
     if (!c.enabledCalled_) return;
     c.enabledCalled_ = false;
-    guarded("onDisable", where(c), [&] { c.onDisable(); });
+    guardedAt("onDisable", [&] { return where(c); }, [&] { c.onDisable(); });
 }
 
 void Runtime::queueStart(Component& c) {
@@ -183,7 +183,7 @@ void Runtime::processStarts() {
         if (!c || c->started_ || !c->isActiveAndEnabled()) continue;
         c->started_ = true;
         c->startQueued_ = false;
-        guarded("onStart", where(*c), [&] { c->onStart(); });
+        guardedAt("onStart", [&] { return where(*c); }, [&] { c->onStart(); });
     }
     std::erase_if(startQueue_, [](const Ref<Component>& r) {
         Component* c = r.get();
@@ -292,7 +292,7 @@ void Runtime::destroyNow(Entity& entity) {
             if (c.destroyed_) continue;
             c.destroyed_ = true;
             RoutineRunner::global().stopAllOwnedBy(c.objectId());
-            if (c.created_) guarded("onDestroy", where(c), [&] { c.onDestroy(); });
+            if (c.created_) guardedAt("onDestroy", [&] { return where(c); }, [&] { c.onDestroy(); });
             unregisterComponent(&c);
         }
     }
@@ -310,7 +310,7 @@ void Runtime::finishFrame() {
         disableComponent(*c);
         c->destroyed_ = true;
         RoutineRunner::global().stopAllOwnedBy(c->objectId());
-        if (c->created_) guarded("onDestroy", where(*c), [&] { c->onDestroy(); });
+        if (c->created_) guardedAt("onDestroy", [&] { return where(*c); }, [&] { c->onDestroy(); });
         unregisterComponent(c);
         Entity& owner = c->entity();
         std::erase_if(owner.components_, [&](const std::unique_ptr<Component>& p) { return p.get() == c; });

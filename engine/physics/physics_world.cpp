@@ -221,29 +221,38 @@ void PhysicsWorld::dispatch() {
     std::erase_if(touching_, [](const TouchingPair& p) { return !Object::alive(p.a) || !Object::alive(p.b); });
 }
 
-std::vector<Collider2D*> PhysicsWorld::overlapCircle(Vec2 center, float radius, std::uint32_t layerMask,
-                                                     bool includeTriggers) const {
-    struct Query : b2QueryCallback {
-        b2CircleShape circle;
-        b2Transform at;
-        std::uint32_t mask;
-        bool triggers;
-        std::vector<Collider2D*> out;
-        bool ReportFixture(b2Fixture* f) override {
-            if (!f->GetBody()->IsEnabled()) return true;
-            if (!triggers && f->IsSensor()) return true;
-            if ((f->GetFilterData().categoryBits & mask) == 0) return true;
-            const b2Shape* shape = f->GetShape();
-            for (int child = 0; child < shape->GetChildCount(); ++child) {
-                if (b2TestOverlap(&circle, 0, shape, child, at, f->GetBody()->GetTransform())) {
-                    Collider2D* c = PhysicsWorld::colliderOf(f);
-                    if (c && std::find(out.begin(), out.end(), c) == out.end()) out.push_back(c);
-                    break;
-                }
+namespace {
+// Colliders of enabled fixtures on the mask whose shapes overlap a circle; with `firstOnly` the
+// query stops at the first one.
+struct CircleQuery : b2QueryCallback {
+    b2CircleShape circle;
+    b2Transform at;
+    std::uint32_t mask = 0;
+    bool triggers = true;
+    bool firstOnly = false;
+    std::vector<Collider2D*>* out = nullptr;
+    bool found = false;
+    bool ReportFixture(b2Fixture* f) override {
+        if (!f->GetBody()->IsEnabled()) return true;
+        if (!triggers && f->IsSensor()) return true;
+        if ((f->GetFilterData().categoryBits & mask) == 0) return true;
+        const b2Shape* shape = f->GetShape();
+        for (int child = 0; child < shape->GetChildCount(); ++child) {
+            if (b2TestOverlap(&circle, 0, shape, child, at, f->GetBody()->GetTransform())) {
+                Collider2D* c = PhysicsWorld::colliderOf(f);
+                if (!c) break;
+                found = true;
+                if (firstOnly) return false;
+                if (std::find(out->begin(), out->end(), c) == out->end()) out->push_back(c);
+                break;
             }
-            return true;
         }
-    } query;
+        return true;
+    }
+};
+
+void runCircleQuery(b2World& world, CircleQuery& query, Vec2 center, float radius, std::uint32_t layerMask,
+                    bool includeTriggers) {
     query.circle.m_radius = radius;
     query.at.Set({center.x, center.y}, 0.0f);
     query.mask = layerMask;
@@ -251,8 +260,31 @@ std::vector<Collider2D*> PhysicsWorld::overlapCircle(Vec2 center, float radius, 
     b2AABB box;
     box.lowerBound = {center.x - radius, center.y - radius};
     box.upperBound = {center.x + radius, center.y + radius};
-    world_->QueryAABB(&query, box);
-    return std::move(query.out);
+    world.QueryAABB(&query, box);
+}
+}  // namespace
+
+std::size_t PhysicsWorld::overlapCircle(Vec2 center, float radius, std::uint32_t layerMask,
+                                        std::vector<Collider2D*>& out, bool includeTriggers) const {
+    out.clear();
+    CircleQuery query;
+    query.out = &out;
+    runCircleQuery(*world_, query, center, radius, layerMask, includeTriggers);
+    return out.size();
+}
+
+bool PhysicsWorld::overlapsCircle(Vec2 center, float radius, std::uint32_t layerMask, bool includeTriggers) const {
+    CircleQuery query;
+    query.firstOnly = true;
+    runCircleQuery(*world_, query, center, radius, layerMask, includeTriggers);
+    return query.found;
+}
+
+std::vector<Collider2D*> PhysicsWorld::overlapCircle(Vec2 center, float radius, std::uint32_t layerMask,
+                                                     bool includeTriggers) const {
+    std::vector<Collider2D*> out;
+    overlapCircle(center, radius, layerMask, out, includeTriggers);
+    return out;
 }
 
 RaycastHit PhysicsWorld::raycast(Vec2 origin, Vec2 direction, float distance, std::uint32_t layerMask,
