@@ -70,11 +70,10 @@ bool DrawContext::drawEnlarged(const Sprite& sprite, const SDL_FRect& dst, bool 
     const float kx = dst.w / sprite.w, ky = dst.h / sprite.h;
     const int factor = static_cast<int>(std::lround(kx));
     if (factor < 1 || factor > 8 || std::fabs(kx - factor) > 1e-3f || std::fabs(ky - factor) > 1e-3f) return false;
-    SDL_Texture* texture = textures_.getEnlarged(*sprite.image, factor, mirrored);
+    SDL_Texture* texture =
+        textures_.getEnlargedPart(*sprite.image, sprite.x, sprite.y, sprite.w, sprite.h, factor, mirrored);
     if (!prepare(texture, tint, blend, sprite.opaque)) return texture != nullptr;
-    const int imageW = sprite.image->width();
-    const int sx = mirrored ? imageW - sprite.x - sprite.w : sprite.x;
-    const SDL_Rect src{sx * factor, sprite.y * factor, sprite.w * factor, sprite.h * factor};
+    const SDL_Rect src{0, 0, sprite.w * factor, sprite.h * factor};
     const SDL_Rect at{static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)), src.w, src.h};
     SDL_RenderCopy(renderer_, texture, &src, &at);
     ++drawCalls_;
