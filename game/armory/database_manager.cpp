@@ -228,6 +228,21 @@ void removeInstalledCopy(const std::string& installed) {
     }
 }
 
+// The installed copy is the packaged one byte for byte, a regular file with nothing beside it
+// that SQLite would replay into it: installing it again would write the same file.
+bool installedCopyMatches(const std::string& installed, const std::string& packagedBytes) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(installed, error))) return false;
+    for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+        if (std::filesystem::exists(std::filesystem::symlink_status(installed + suffix, error))) return false;
+    }
+    const auto size = std::filesystem::file_size(installed, error);
+    if (error || size != packagedBytes.size()) return false;
+    std::string installedBytes;
+    if (!engine::readWholeFile(installed, installedBytes, kMaxDatabaseBytes)) return false;
+    return installedBytes == packagedBytes;
+}
+
 }  // namespace
 
 std::string DatabaseManager::GetPackagedPath() { return engine::Paths::asset(ConstantsManager::DatabaseName); }
@@ -238,18 +253,22 @@ std::string DatabaseManager::GetInstalledPath() {
 
 void DatabaseManager::Open() {
     const std::string installed = GetInstalledPath();
-    removeInstalledCopy(installed);
-
     const std::string packaged = GetPackagedPath();
     std::string bytes;
     std::string error;
     if (!engine::readWholeFile(packaged, bytes, kMaxDatabaseBytes, &error)) {
+        removeInstalledCopy(installed);  // a failed start never runs on an earlier run's data
         throw DatabaseError("The packaged database " + packaged + " cannot be read: " + error);
     }
-    if (!engine::writeFileAtomically(installed, bytes, &error)) {
-        throw DatabaseError("The database cannot be written to " + installed + ": " + error);
+    if (installedCopyMatches(installed, bytes)) {
+        engine::Log::info("Database already installed");
+    } else {
+        removeInstalledCopy(installed);
+        if (!engine::writeFileAtomically(installed, bytes, &error)) {
+            throw DatabaseError("The database cannot be written to " + installed + ": " + error);
+        }
+        engine::Log::info("Database written");
     }
-    engine::Log::info("Database written");
 
     Close();
     sqlite3* connection = nullptr;

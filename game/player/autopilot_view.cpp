@@ -35,6 +35,12 @@ bool IsKiller(const engine::Collider2D* collider, const Masks& masks) {
 }
 
 // The world box around a collider's shapes.
+// The colliders of the latest overlap test, kept between reads so that they cost no allocation.
+std::vector<engine::Collider2D*>& Found() {
+    static std::vector<engine::Collider2D*> found;
+    return found;
+}
+
 bool Bounds(const engine::Collider2D* collider, engine::Vec2& low, engine::Vec2& high) {
     bool any = false;
     for (b2Fixture* fixture : collider->fixtures()) {
@@ -120,7 +126,8 @@ void ReadFloor(const engine::PhysicsWorld& physics, AutopilotView& view, const M
 
 void ReadLadder(const engine::PhysicsWorld& physics, AutopilotView& view, const Masks& masks) {
     const engine::Vec2 centre = view.feet + engine::Vec2{0.0f, 0.5f};
-    for (const engine::Collider2D* ladder : physics.overlapCircle(centre, AutopilotSenses::LadderScan, masks.ladder)) {
+    physics.overlapCircle(centre, AutopilotSenses::LadderScan, masks.ladder, Found());
+    for (const engine::Collider2D* ladder : Found()) {
         engine::Vec2 low, high;
         if (!Bounds(ladder, low, high)) continue;
         // Its foot on this level (or just above it), its top above the feet.
@@ -156,7 +163,8 @@ void ReadEnemies(const engine::PhysicsWorld& physics, AutopilotView& view, const
     // toward it.
     const float reach = AutopilotSenses::IncomingRange * 0.5f;
     const engine::Vec2 front = view.feet + engine::Vec2{d * (AutopilotSenses::BodyHalfWidth + reach), 0.9f};
-    for (const engine::Collider2D* danger : physics.overlapCircle(front, reach + 0.3f, masks.enemyBullet | masks.killer)) {
+    physics.overlapCircle(front, reach + 0.3f, masks.enemyBullet | masks.killer, Found());
+    for (const engine::Collider2D* danger : Found()) {
         const engine::RigidBody2D* body = danger->attachedBody();
         if (body && body->velocity().x * d < -0.5f) {
             view.incoming = true;
@@ -164,16 +172,19 @@ void ReadEnemies(const engine::PhysicsWorld& physics, AutopilotView& view, const
         }
     }
     const float half = AutopilotSenses::PursuitRange * 0.5f;
-    for (const engine::Collider2D* killer : physics.overlapCircle(view.feet + engine::Vec2{-d * half, 1.0f}, half, masks.killer)) {
+    physics.overlapCircle(view.feet + engine::Vec2{-d * half, 1.0f}, half, masks.killer, Found());
+    for (const engine::Collider2D* killer : Found()) {
         const engine::RigidBody2D* body = killer->attachedBody();
         if (body && body->velocity().x * d > 1.0f && (killer->entity().position().x - view.feet.x) * d < 0.0f) {
             view.pursued = true;
             break;
         }
     }
-    std::vector<const void*> seen;
+    static std::vector<const void*> seen;  // kept, so that reading costs no allocation
+    seen.clear();
     const engine::Vec2 landing = view.feet + engine::Vec2{d * 6.0f, 1.0f};
-    for (const engine::Collider2D* enemy : physics.overlapCircle(landing, 3.0f, masks.enemy, false)) {
+    physics.overlapCircle(landing, 3.0f, masks.enemy, Found(), false);
+    for (const engine::Collider2D* enemy : Found()) {
         const void* id = Identity(enemy);
         if (std::find(seen.begin(), seen.end(), id) == seen.end()) seen.push_back(id);
     }

@@ -337,8 +337,8 @@ void PlayerComponent::onFixedUpdate() {
     engine::PhysicsWorld& physics = engine::Runtime::current().physics();
     const engine::Entity* checker = Child(groundChecker);
     const engine::Vec2 probe = checker ? checker->position() : entity().position();
-    _isGrounded = !physics.overlapCircle(probe, groundCheckerDistance, groundLayerMask.bits).empty();
-    _isLaddered = !physics.overlapCircle(probe, groundCheckerDistance, ladderLayerMask.bits).empty();
+    _isGrounded = physics.overlapsCircle(probe, groundCheckerDistance, groundLayerMask.bits);
+    _isLaddered = physics.overlapsCircle(probe, groundCheckerDistance, ladderLayerMask.bits);
     SetAnimatorsBool(ConstantsManager::IsGroundedAnimator, _isGrounded);
     SetAnimatorsBool(ConstantsManager::IsLadderedAnimator, _isLaddered);
 
