@@ -14,9 +14,19 @@
 void StageHostComponent::read(engine::FieldReader& reader) {
     reader.field("world", world);
     reader.field("stage", stage);
+    reader.field("stageTemplate", stageTemplate);
 }
 
 void StageHostComponent::onCreate() {
+    if (!stageTemplate.empty()) {
+        if (!engine::TemplateLibrary::exists(stageTemplate)) {
+            engine::Log::error("No stage template '" + stageTemplate + "'");
+            return;
+        }
+        _stage = engine::Runtime::current().instantiate(stageTemplate, &entity());
+        engine::Log::info("Stage " + stageTemplate + " placed");
+        return;
+    }
     const int w = world > 0 ? world : GameManager::GetCurrentWorld();
     const int s = stage > 0 ? stage : GameManager::GetCurrentStage();
     const StageTemplateRef stageTemplate = GameResourceManager::GetWorldStage(w, s);

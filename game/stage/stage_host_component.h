@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 
@@ -15,6 +17,8 @@ public:
     // 0 takes GameManager's current world or stage.
     int world = 0;
     int stage = 0;
+    // A stage template named outright (the arena's "Stages/ARENA"); empty: by world and stage.
+    std::string stageTemplate;
 
     void read(engine::FieldReader& reader) override;
     void onCreate() override;

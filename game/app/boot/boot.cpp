@@ -6,18 +6,20 @@
 #include "engine/platform/log.h"
 #include "engine/render/renderer.h"
 #include "game/app/app_launcher.h"
+#include "game/app/boot/arena_run.h"
 #include "game/app/boot/game_components.h"
 #include "game/app/boot/stage_run.h"
 #include "game/app/constants_manager.h"
 
 std::unique_ptr<engine::Application> BootGame(GameCommandLine& options, bool seedGiven) {
     engine::ApplicationInfo::setName("Quillfire", "quillfire");
-    if (!PrepareStageRun(options, seedGiven)) return nullptr;
+    if (!PrepareStageRun(options, seedGiven) || !PrepareArenaRun(options)) return nullptr;
     if (options.app.scene.empty()) options.app.scene = ConstantsManager::TitleScene;
     AppLauncher::SetCommandLineDebug(options.debug);
     auto app = std::make_unique<engine::Application>(options.app);
     RegisterGameComponents();
     StartStageRun(*app, options);
+    StartArenaRun(*app, options);
     return app;
 }
 
@@ -40,6 +42,7 @@ int RunGame(engine::Application& app, const GameCommandLine& options) {
     }
 
     int status = app.run();
+    FinishArenaRun();
     if (status == 0 && !options.screenshot.empty()) {
         engine::Renderer& renderer = window ? window->renderer() : *offscreen;
         renderer.render();

@@ -19,4 +19,9 @@ void AddRunOptions(CLI::App& cli, GameCommandLine& options) {
                  "has stored its results");
     cli.add_flag("--summary", options.summary, "Print a JSON summary of the run as the last output line");
     cli.add_flag("--debug", options.debug, "Debug build behaviour (debug panel, test advert units)");
+    cli.add_option("--relay", options.relay,
+                   "HOST:PORT of a standalone arena relay (default: 127.0.0.1 on the game's port, started in this "
+                   "process when nothing answers there)");
+    cli.add_flag("--realtime", options.app.realtime,
+                 "Headless frames at the speed of the clock, so networked runs share one clock");
 }

@@ -15,6 +15,8 @@ struct GameCommandLine {
     std::string replay;      // recording whose commands replace the devices
     bool summary = false;    // print a JSON summary of the run as the last line on standard output
     bool autoplay = false;   // the autopilot plays the stage; the run ends with the stage
+    std::string relay;       // HOST:PORT of a standalone arena relay (empty: the default address)
+    bool arena = false;      // set at boot: straight into the arena (--scene MultiplayerScene)
 };
 
 void AddRunOptions(CLI::App& cli, GameCommandLine& options);

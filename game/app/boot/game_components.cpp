@@ -9,6 +9,7 @@
 #include "game/app/service_components.h"
 #include "game/app/start_up_services.h"
 #include "game/armory/armory_catalogue_lists.h"
+#include "game/arena/arena_components.h"
 #include "game/combat/health_components.h"
 #include "game/combat/weapon_components.h"
 #include "game/enemies/enemy_components.h"
@@ -34,6 +35,7 @@ void RegisterGameComponents() {
     RegisterWeaponComponents();
     RegisterEnemyComponents();
     RegisterMenuComponents();
+    RegisterArenaComponents();
     RegisterStageMapComponents();
 }
 
@@ -45,4 +47,5 @@ void RegisterGameSteps() {
     RegisterStageSteps();
     RegisterHealthSteps();
     RegisterWeaponSteps();
+    RegisterArenaSteps();
 }

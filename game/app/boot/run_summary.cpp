@@ -12,6 +12,7 @@
 #include "engine/time/time.h"
 #include "game/app/constants_manager.h"
 #include "game/app/game_manager.h"
+#include "game/arena/arena_report.h"
 #include "game/combat/lives_manager.h"
 #include "game/player/player_manager.h"
 #include "game/stage/game_over_manager.h"
@@ -127,6 +128,7 @@ std::string RunSummaryJson(engine::Application& app) {
     } else {
         summary["player"] = nullptr;
     }
+    if (ArenaReport::Used()) summary["arena"] = ArenaReport::Json();
     summary["entities"] = entities;
     summary["worldHash"] = hex;
     return summary.dump();

@@ -26,7 +26,9 @@ std::optional<InputRecordingModel>& replaySlot() {
     return replay;
 }
 
+// A stage straight away; --autoplay in the arena plays the arena instead (arena_run.h).
 bool DirectStart(const GameCommandLine& options) {
+    if (options.arena || options.app.scene == ConstantsManager::MultiplayerScene) return false;
     return options.world > 0 || options.stage > 0 || options.autoplay;
 }
 
@@ -117,7 +119,7 @@ void StartStageRun(engine::Application& app, const GameCommandLine& options) {
                                        GameManager::GetCurrentStage(), app.options().seed);
     }
     if (replaySlot()) InputRecording::StartReplay(runtime, *replaySlot());
-    if (options.autoplay) {
+    if (options.autoplay && !options.arena) {
         AutopilotManager::Enable(runtime, ConstantsManager::GameScene);
         runtime.addFrameListener(&stageEndWatch());
     }
