@@ -45,6 +45,7 @@ int main(int argc, char** argv) {
         {"malformedMessages", stats.malformedMessages},
         {"malformedDatagrams", stats.malformedDatagrams},
         {"closedForMalformed", stats.closedForMalformed},
+        {"statesForwarded", stats.statesForwarded},
     };
     std::cout << report.dump() << std::endl;
     return 0;

@@ -82,6 +82,16 @@ std::vector<RelayRoomSummary> RelayServer::Rooms() const {
     return _rooms.Rooms();
 }
 
+bool RelayServer::WaitFor(const std::function<bool(const std::vector<RelayRoomSummary>&, const RelayStats&)>& done,
+                          std::chrono::milliseconds timeout) const {
+    std::unique_lock<std::mutex> lock(_mutex);
+    return _changed.wait_for(lock, timeout, [&] {
+        RelayStats stats = _stats;
+        stats.refused = _rooms.Refused();
+        return done(_rooms.Rooms(), stats);
+    });
+}
+
 void RelayServer::Run() {
     tServing = this;
     while (_stopMode.load() == 0) {
@@ -89,6 +99,7 @@ void RelayServer::Run() {
         int waitMs = 5;
         while (_stopMode.load() == 0 && enet_host_service(_host, &event, waitMs) > 0) {
             Handle(event);
+            _changed.notify_all();
             waitMs = 0;
         }
     }
@@ -175,6 +186,7 @@ void RelayServer::Apply(const RelayActions& actions) {
             if (connection == _connections.end() || connection->second.closing) continue;
             peer = connection->second.peer;
             ++_stats.sent;
+            if (send.message.kind == RelayKind::RemoteState) ++_stats.statesForwarded;
         }
         std::string bytes;
         try {

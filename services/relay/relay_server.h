@@ -1,5 +1,8 @@
 #pragma once
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
 #include <cstdint>
 #include <map>
 #include <mutex>
@@ -24,6 +27,7 @@ struct RelayStats {
     std::uint64_t malformedMessages = 0;    // packets of a connection that are no relay message
     std::uint64_t malformedDatagrams = 0;   // datagrams of no connection and no connection request
     std::uint64_t closedForMalformed = 0;   // connections closed for sending malformed messages
+    std::uint64_t statesForwarded = 0;      // state messages passed on to another player
 };
 
 /// The arena relay on ENet: RelayRooms' rules over UDP, served from a thread of its own. Used by
@@ -55,6 +59,10 @@ public:
     int Port() const { return _port; }
     RelayStats Stats() const;
     std::vector<RelayRoomSummary> Rooms() const;
+    /// Waits until `done` holds for the rooms and statistics (checked after each event the relay
+    /// handles) or `timeout` has passed; true when it held.
+    bool WaitFor(const std::function<bool(const std::vector<RelayRoomSummary>&, const RelayStats&)>& done,
+                 std::chrono::milliseconds timeout) const;
 
 private:
     struct Connection {
@@ -80,6 +88,7 @@ private:
     std::int64_t _startedMs = 0;
 
     mutable std::mutex _mutex;  // the rules and the statistics: the relay thread and readers
+    mutable std::condition_variable _changed;
     RelayRooms _rooms;
     RelayStats _stats;
     std::map<RelayPeerId, Connection> _connections;
