@@ -11,9 +11,6 @@ void ArenaAutopilotComponent::onUpdate() {
         const bool right = leg % 2 == 0;
         PlayerInputComponent::Send(right ? ConstantsManager::MoveLeftUp : ConstantsManager::MoveRightUp);
         PlayerInputComponent::Send(right ? ConstantsManager::MoveRightDown : ConstantsManager::MoveLeftDown);
-        // The trigger goes down again each leg: a weapon mounted since (a character made after the
-        // first press, the default weapon after the ammunition ran out) fires too.
-        PlayerInputComponent::Send(ConstantsManager::FireDown);
         _leg = leg;
     }
     const int jumps = static_cast<int>(_time / JumpEverySeconds);
@@ -27,5 +24,4 @@ void ArenaAutopilotComponent::onUpdate() {
 void ArenaAutopilotComponent::onDisable() {
     PlayerInputComponent::Send(ConstantsManager::MoveLeftUp);
     PlayerInputComponent::Send(ConstantsManager::MoveRightUp);
-    PlayerInputComponent::Send(ConstantsManager::FireUp);
 }

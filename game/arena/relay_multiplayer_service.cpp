@@ -60,7 +60,11 @@ RelayMultiplayerService::~RelayMultiplayerService() {
 
 void RelayMultiplayerService::FromNetwork(services::RelayClientEvent event) {
     // The network thread: everything is handled on the main thread, at the inbox's drain.
-    auto inbox = _inbox.lock();
+    std::shared_ptr<engine::Inbox> inbox;
+    {
+        const std::lock_guard<std::mutex> lock(_inboxMutex);
+        inbox = _inbox.lock();
+    }
     if (!inbox) return;
     inbox->post([this, alive = std::weak_ptr<int>(_alive), event = std::move(event)]() mutable {
         if (alive.lock()) OnMainThread(std::move(event));
@@ -85,7 +89,10 @@ void RelayMultiplayerService::Connect(ServiceReply<ServiceDone> reply) {
 }
 
 void RelayMultiplayerService::StartConnecting() {
-    _inbox = engine::Runtime::current().inboxHandle();
+    {
+        const std::lock_guard<std::mutex> lock(_inboxMutex);
+        _inbox = engine::Runtime::current().inboxHandle();
+    }
     _client->Connect(_address.host, PortOf(_address), _userId, _nickname, ConnectTimeoutMs);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -72,6 +73,7 @@ private:
 
     RelayAddressModel _address;
     std::shared_ptr<int> _alive;  // posted callbacks that outlive the service find it gone
+    std::mutex _inboxMutex;       // the main thread sets the inbox, the network thread posts to it
     std::weak_ptr<engine::Inbox> _inbox;
     std::unique_ptr<services::RelayClient> _client;
     std::unique_ptr<services::RelayServer> _localRelay;
