@@ -32,14 +32,15 @@ protected:
         StopCapturingLog();
     }
 
-    GameSession& Launch() {
+    // On the fake service unless another is given.
+    GameSession& Launch(std::shared_ptr<IMultiplayerService> onService = nullptr) {
         GameCommandLine options;
         options.app.dataDir = (folder.path() / "data").string();
         options.app.configDir = (folder.path() / "config").string();
         options.app.assetsDir = QUILLFIRE_TEST_ASSETS_DIR;
         options.app.scene = ConstantsManager::MultiplayerScene;
         session = std::make_unique<GameSession>(options);
-        MultiplayerServiceManager::SetService(service);
+        MultiplayerServiceManager::SetService(onService ? onService : service);
         EXPECT_TRUE(session->Start());
         return *session;
     }
