@@ -11,6 +11,9 @@ namespace engine {
 
 struct AppOptions {
     bool headless = false;
+    // Headless frames at the speed of the clock (about 60 a second) instead of as fast as
+    // possible: programs that meet over the network share one clock.
+    bool realtime = false;
     int frames = -1;  // stop after this many frames; -1 runs until quit
     std::uint64_t seed = 1;
     std::string scene;
@@ -56,6 +59,6 @@ private:
     std::uint64_t framesRun_ = 0;
 };
 
-std::unique_ptr<IPlatform> makeHeadlessPlatform();
+std::unique_ptr<IPlatform> makeHeadlessPlatform(bool realtime = false);
 
 }  // namespace engine

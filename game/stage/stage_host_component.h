@@ -18,7 +18,8 @@ public:
     // 0 takes GameManager's current world or stage.
     int world = 0;
     int stage = 0;
-    // A stage of its own (the tutorial's "Stages/TUTORIAL") in place of a campaign stage.
+    // A stage of its own (the tutorial's "Stages/TUTORIAL", the arena's "Stages/ARENA") in place
+    // of a campaign stage.
     std::string stageTemplate;
 
     void read(engine::FieldReader& reader) override;

@@ -133,7 +133,9 @@ public:
                          {"boundsMin", vec(0, 0)},
                          {"boundsMax", vec(map_.width, map_.height)}};
         if (goal_) stageMap["goalPosition"] = vec(goal_->first, goal_->second);
-        if (!goal_ && !hasBoss_) fail(map_.file, "has no \"Goal\" object (and no boss)");
+        // An arena map ("arena" true) is played, not finished: it has no goal.
+        const bool isArena = TiledBool(map_.properties, "arena", false, map_.file);
+        if (!goal_ && !hasBoss_ && !isArena) fail(map_.file, "has no \"Goal\" object (and no boss)");
         return json{{"name", stageName_}, {"components", json::array({stageMap})}, {"children", std::move(children)}};
     }
 

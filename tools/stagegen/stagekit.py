@@ -79,9 +79,10 @@ def _tileset(name, atlas, first, tiles, image):
 
 
 class Stage:
-    def __init__(self, width, height=24, base=4, title="", capstones=False):
+    def __init__(self, width, height=24, base=4, title="", capstones=False, arena=False):
         self.W, self.H = width, height
         self.title = title
+        self.arena = arena             # an arena map: played, not finished, so it needs no goal
         self.capstones = capstones     # stone with open sky above wears a mossy capstone
         self.ground = [base] * width   # ground height per column, 0 = a pit
         self.stone = set()             # (x, y) cells of stone
@@ -401,7 +402,8 @@ class Stage:
             "nextlayerid": len(layers) + 1, "nextobjectid": self._next_id, "orientation": "orthogonal",
             "renderorder": "right-down", "tiledversion": "1.10.2", "tileheight": PX, "tilewidth": PX,
             "type": "map", "version": "1.10", "width": self.W,
-            "properties": [{"name": "title", "type": "string", "value": self.title}],
+            "properties": [{"name": "title", "type": "string", "value": self.title}] +
+                          ([{"name": "arena", "type": "bool", "value": True}] if self.arena else []),
             "tilesets": [
                 _tileset("world1", "world1", 1, WORLD1, WORLD1_IMAGE),
                 _tileset("ladders", "props", self.ladder_first, PROPS, PROPS_IMAGE),

@@ -8,6 +8,7 @@
 #include "engine/platform/log.h"
 #include "engine/render/renderer.h"
 #include "game/app/app_launcher.h"
+#include "game/app/boot/arena_run.h"
 #include "game/app/boot/game_components.h"
 #include "game/app/boot/run_summary.h"
 #include "game/app/boot/stage_run.h"
@@ -43,7 +44,7 @@ std::unique_ptr<engine::Application> BootGame(GameCommandLine& options, bool see
             return nullptr;
         }
     }
-    if (!PrepareStageRun(options, seedGiven)) return nullptr;
+    if (!PrepareStageRun(options, seedGiven) || !PrepareArenaRun(options)) return nullptr;
     if (options.app.scene.empty()) options.app.scene = ConstantsManager::TitleScene;
     AppLauncher::SetCommandLineDebug(options.debug);
     if (!ConfigureOnlineServices(options)) return nullptr;
@@ -54,6 +55,7 @@ std::unique_ptr<engine::Application> BootGame(GameCommandLine& options, bool see
     if (options.debug) DebugComponent::Create();
     StartStageRun(*app, options);
     if (script) StartUiScript(*app, std::move(*script));
+    StartArenaRun(*app, options);
     return app;
 }
 
@@ -76,6 +78,7 @@ int RunGame(engine::Application& app, const GameCommandLine& options) {
     }
 
     int status = app.run();
+    FinishArenaRun();
     if (status == 0 && !options.screenshot.empty()) {
         engine::Renderer& renderer = window ? window->renderer() : *offscreen;
         renderer.render();

@@ -89,6 +89,11 @@ void AddRunOptions(CLI::App& cli, GameCommandLine& options) {
                    "process when none answers)");
     cli.add_option("--social-user", options.socialUser,
                    "Choice of the social network's login window without showing it: a test user, or cancel");
+    cli.add_option("--relay", options.relay,
+                   "HOST:PORT of a standalone arena relay (default: 127.0.0.1 on the game's port, started in this "
+                   "process when nothing answers there)");
+    cli.add_flag("--realtime", options.app.realtime,
+                 "Headless frames at the speed of the clock, so networked runs share one clock");
 }
 
 std::optional<int> ParseCommandLine(CLI::App& cli, int argc, const char* const* argv, std::ostream& out,

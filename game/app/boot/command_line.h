@@ -20,6 +20,8 @@ struct GameCommandLine {
     std::string uiScript;    // lines that drive the screens; the run ends with the script
     std::string backend;     // the game backend's address; empty: the default, served here when absent
     std::string socialUser;  // the social login window's choice in headless runs: a test user or "cancel"
+    std::string relay;       // HOST:PORT of a standalone arena relay (empty: the default address)
+    bool arena = false;      // set at boot: straight into the arena (--scene MultiplayerScene)
 };
 
 // Every value is checked as it is parsed: a frame count below 0, a world or stage the campaign

@@ -6,9 +6,12 @@
 #include "engine/scene/component_registry.h"
 #include "game/app/boot/game_start_up_services.h"
 #include "game/app/boot/physics_layers.h"
+#include "game/arena/multiplayer_manager.h"
+#include "game/menus/menu_manager.h"
 #include "game/app/service_components.h"
 #include "game/app/start_up_services.h"
 #include "game/armory/armory_catalogue_lists.h"
+#include "game/arena/arena_components.h"
 #include "game/combat/health_components.h"
 #include "game/combat/weapon_components.h"
 #include "game/enemies/enemy_components.h"
@@ -38,6 +41,7 @@ void RegisterGameComponents() {
     RegisterEnemyComponents();
     RegisterMenuComponents();
     RegisterOnlineComponents();
+    RegisterArenaComponents();
     RegisterStageMapComponents();
 }
 
@@ -50,4 +54,7 @@ void RegisterGameSteps() {
     RegisterHealthSteps();
     RegisterWeaponSteps();
     RegisterMenuSteps();
+    RegisterArenaSteps();
+    // A full arena room sends the player to the menu's settings tab.
+    MultiplayerManager::SetShowSettingsStep([] { MenuManager::ShowSettings(); });
 }

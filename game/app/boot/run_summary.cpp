@@ -18,6 +18,7 @@
 #include "game/app/game_manager.h"
 #include "game/app/popup_manager.h"
 #include "game/combat/health_manager.h"
+#include "game/arena/arena_report.h"
 #include "game/combat/lives_manager.h"
 #include "game/player/player_manager.h"
 #include "game/stage/game_over_manager.h"
@@ -169,6 +170,7 @@ std::string RunSummaryJson(engine::Application& app) {
     } else {
         summary["player"] = nullptr;
     }
+    if (ArenaReport::Used()) summary["arena"] = ArenaReport::Json();
     summary["entities"] = entities;
     summary["worldHash"] = hex;
     summary["dialogs"] = dialogsShown();

@@ -28,7 +28,9 @@ std::optional<InputRecordingModel>& replaySlot() {
 
 // A run that starts in a stage (or the tutorial) without the title's tap. With a UI script
 // the autopilot only plays the stages the script reaches.
+// --autoplay in the arena plays the arena instead (arena_run.h).
 bool DirectStart(const GameCommandLine& options) {
+    if (options.arena || options.app.scene == ConstantsManager::MultiplayerScene) return false;
     return options.world > 0 || options.stage > 0 || (options.autoplay && options.uiScript.empty());
 }
 
@@ -150,7 +152,7 @@ void StartStageRun(engine::Application& app, const GameCommandLine& options) {
                                        GameManager::GetCurrentStage(), app.options().seed);
     }
     if (replaySlot()) InputRecording::StartReplay(runtime, *replaySlot());
-    if (options.autoplay) {
+    if (options.autoplay && !options.arena) {
         AutopilotManager::Enable(runtime, {ConstantsManager::GameScene, ConstantsManager::TutorialScene});
         if (options.uiScript.empty()) runtime.addFrameListener(&stageEndWatch());
     }
