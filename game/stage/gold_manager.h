@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/object.h"
+#include "game/persistence/player_data_manager.h"
 
 // A gold display: told the balance after every change of gold.
 class IGoldComponent {
@@ -28,6 +29,11 @@ public:
     // when `value` is 0. The sum stops at the int32 limits instead of wrapping. Nothing here
     // refuses a balance below zero: callers check CanAfford before spending.
     static void AddGold(int value);
+    // AddGold for a player action that changes other keys as well (the list an upgrade
+    // raised): `alongside` is stored first and the new balance after it, in one write, so the
+    // save never holds one without the other. False when that write failed (play goes on
+    // with the change in memory).
+    static bool AddGold(int value, PlayerDataBatch alongside);
     static int GetGold();
     // True when the balance covers `price`.
     static bool CanAfford(int price);
