@@ -9,6 +9,8 @@
 #include "game/app/service_components.h"
 #include "game/app/start_up_services.h"
 #include "game/armory/armory_catalogue_lists.h"
+#include "game/armory/boxes/armory_box_registration.h"
+#include "game/armory/screens/armory_screen_components.h"
 #include "game/combat/health_components.h"
 #include "game/combat/weapon_components.h"
 #include "game/enemies/enemy_components.h"
@@ -36,6 +38,8 @@ void RegisterGameComponents() {
     RegisterWeaponComponents();
     RegisterEnemyComponents();
     RegisterMenuComponents();
+    RegisterArmoryScreenComponents();
+    RegisterArmoryBoxComponents();
     RegisterStageMapComponents();
 }
 
@@ -47,4 +51,6 @@ void RegisterGameSteps() {
     RegisterStageSteps();
     RegisterHealthSteps();
     RegisterWeaponSteps();
+    RegisterArmoryScreenSteps();
+    RegisterArmoryBoxSteps();
 }
