@@ -3,6 +3,7 @@
 #include "engine/core/entity.h"
 #include "engine/scene/field_reader.h"
 #include "engine/ui/ui_group.h"
+#include "engine/ui/ui_image.h"
 #include "game/app/button_binding.h"
 #include "game/app/widget_lookup.h"
 #include "game/armory/screens/armory_shop_component.h"
@@ -13,6 +14,9 @@ void BaseShopItemComponent::read(engine::FieldReader& reader) {
     reader.field("costText", costText);
     reader.field("armoryShopItemButton", armoryShopItemButton);
     reader.field("lockImage", lockImage);
+    reader.field("stateBadge", stateBadge);
+    reader.field("maxBadge", maxBadge.name);
+    reader.field("soldBadge", soldBadge.name);
 }
 
 void BaseShopItemComponent::onCreate() {
@@ -37,4 +41,9 @@ void BaseShopItemComponent::DrawLock(bool isUnlocked) {
     SetButtonEnabled(FindWidget<engine::UIGroup>(entity(), armoryShopItemButton), isUnlocked);
 }
 
-void BaseShopItemComponent::DrawCost(const std::string& text) { SetWidgetText(entity(), costText, text); }
+void BaseShopItemComponent::DrawCost(const std::string& text, const SpriteRef* badge) {
+    SetWidgetText(entity(), costText, text);
+    if (stateBadge.empty()) return;
+    ShowWidget(entity(), stateBadge, badge != nullptr);
+    if (badge) ShowSprite(FindWidget<engine::UIImage>(entity(), stateBadge), *badge);
+}

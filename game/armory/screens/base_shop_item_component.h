@@ -3,6 +3,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
+#include "game/app/asset_ref.h"
 #include "game/armory/screens/armory_shop_manager.h"
 
 class ArmoryShopComponent;
@@ -12,13 +13,17 @@ class ArmoryShopComponent;
 // to the shop screen above it, and is registered with ArmoryShopManager while enabled.
 //
 // Scene data names entity paths from the card ("" is the card itself): `armoryShopItemImage`,
-// `costText`, `armoryShopItemButton` (a canvas group with the button) and `lockImage`.
+// `costText`, `armoryShopItemButton` (a canvas group with the button), `lockImage`, and
+// `stateBadge`, the ribbon shown behind "MAX" (`maxBadge`) or "SOLD" (`soldBadge`).
 class BaseShopItemComponent : public engine::Component, public IArmoryShopItemComponent {
 public:
     std::string armoryShopItemImage = "Picture";
-    std::string costText = "Cost";
+    std::string costText = "CostPlate/Cost";
     std::string armoryShopItemButton;
     std::string lockImage = "Lock";
+    std::string stateBadge = "CostPlate/Badge";
+    SpriteRef maxBadge{"armory:armory/badge_max"};
+    SpriteRef soldBadge{"armory:armory/badge_sold"};
 
     void read(engine::FieldReader& reader) override;
     void onCreate() override;
@@ -34,7 +39,8 @@ protected:
     ArmoryShopComponent* Shop();
     // Shows the lock and disables the button for a locked item; the reverse otherwise.
     void DrawLock(bool isUnlocked);
-    void DrawCost(const std::string& text);
+    // The price text, with the badge behind it (none for a price).
+    void DrawCost(const std::string& text, const SpriteRef* badge);
 
     engine::Ref<ArmoryShopComponent> armoryShopComponent;
     int _cost = -1;

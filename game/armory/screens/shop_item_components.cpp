@@ -28,7 +28,8 @@ void LevelledShopItemComponent<Kind>::SetArmoryShopItem(Kind kind) {
     _level = entry ? entry->Level : 0;
     _isUnlocked = entry && entry->IsUnlocked;
     _cost = ArmoryDatabaseManager::GetArmoryCost(kind);
-    DrawCost(_level >= MaxArmoryLevel ? "MAX" : PriceText(_cost));
+    const bool isMax = _level >= MaxArmoryLevel;
+    DrawCost(isMax ? "MAX" : PriceText(_cost), isMax ? &maxBadge : nullptr);
     ShowSprite(FindWidget<engine::UIImage>(entity(), armoryShopItemImage), ArmorySlot<Kind>::BoxSprite(kind));
     SetArmoryShopItem(_level, _isUnlocked);
 }
@@ -66,7 +67,7 @@ void GearShopItemComponent<Kind>::SetArmoryShopItem(Kind kind) {
     _isUnlocked = entry && entry->IsUnlocked;
     _isSold = entry && entry->IsSold;
     _cost = ArmoryDatabaseManager::GetArmoryCost(kind);
-    DrawCost(_isSold ? "SOLD" : PriceText(_cost));
+    DrawCost(_isSold ? "SOLD" : PriceText(_cost), _isSold ? &soldBadge : nullptr);
     ShowSprite(FindWidget<engine::UIImage>(entity(), armoryShopItemImage), ArmorySlot<Kind>::BoxSprite(kind));
     SetArmoryShopItem(_isUnlocked);
 }
