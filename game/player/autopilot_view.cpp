@@ -13,8 +13,8 @@
 
 namespace {
 struct Masks {
-    std::uint32_t ground, killer, ladder, enemy, enemyBullet;
-    int killerLayer, enemyLayer;
+    std::uint32_t ground, killer, ladder, enemy, enemyBullet, crate;
+    int killerLayer, enemyLayer, crateLayer;
 };
 
 Masks ReadMasks() {
@@ -26,6 +26,8 @@ Masks ReadMasks() {
     m.enemyBullet = engine::Layers::maskOf("EnemyBullet");
     m.killerLayer = engine::Layers::indexOf("Killer").value_or(-1);
     m.enemyLayer = engine::Layers::indexOf("Enemy").value_or(-1);
+    m.crate = engine::Layers::maskOf("Crate");
+    m.crateLayer = engine::Layers::indexOf("Crate").value_or(-1);
     return m;
 }
 
@@ -59,11 +61,14 @@ const void* Identity(const engine::Collider2D* collider) {
     return &collider->entity();
 }
 
-// The first enemy straight along the line from `origin`, unless ground hides it.
+// The first enemy (or crate, which a shot breaks open) straight along the line from `origin`,
+// unless ground hides it.
 std::optional<float> EnemyInLine(const engine::PhysicsWorld& physics, engine::Vec2 origin, float dx, float range,
                                  const Masks& masks) {
-    const engine::RaycastHit hit = physics.raycast(origin, {dx, 0.0f}, range, masks.ground | masks.enemy);
-    if (!hit || hit.collider->entity().layer() != masks.enemyLayer) return std::nullopt;
+    const engine::RaycastHit hit = physics.raycast(origin, {dx, 0.0f}, range, masks.ground | masks.enemy | masks.crate);
+    if (!hit) return std::nullopt;
+    const int layer = hit.collider->entity().layer();
+    if (layer != masks.enemyLayer && layer != masks.crateLayer) return std::nullopt;
     return hit.distance;
 }
 

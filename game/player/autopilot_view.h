@@ -33,8 +33,8 @@ struct AutopilotView {
     std::optional<float> ladderOffset;
     float ladderTop = 0.0f;
 
-    // Enemies in the line of fire in front and behind, and how many stand in the grenade's
-    // landing area ahead.
+    // Enemies in the line of fire in front and behind (crates count: a shot breaks them open),
+    // and how many enemies stand in the grenade's landing area ahead.
     std::optional<float> enemyAhead;
     std::optional<float> enemyBehind;
     int enemiesInGrenadeRange = 0;
@@ -43,7 +43,7 @@ struct AutopilotView {
 };
 
 // Reads the view with raycasts and overlap tests on the physics layers "Ground", "Killer",
-// "Ladder", "Enemy" and "EnemyBullet". A few dozen queries a frame: the floor is read only
+// "Ladder", "Enemy", "Crate" and "EnemyBullet". A few dozen queries a frame: the floor is read only
 // under a soldier on the ground, ladders only in front of a high wall.
 class AutopilotSenses {
 public:
