@@ -52,8 +52,9 @@ void ArmoryPurchaseComponent::SetArmoryUpgradeComponent(EnumFeet enumFeet, bool 
 }
 
 template <class Kind>
-void ArmoryPurchaseComponent::SetUp(Kind kind, bool isSold, int cost) {
+void ArmoryPurchaseComponent::SetUp(Kind kind, bool isSold, int cost, bool isUnlocked) {
     SetCost(isSold, cost);
+    if (!isUnlocked) SetButtonEnabled(FindWidget<engine::UIGroup>(entity(), buyButton), false);
     SetWidgetText(entity(), lifeText, "+" + std::to_string(ArmoryDatabaseManager::GetArmoryLife(kind)));
     ShowSprite(FindWidget<engine::UIImage>(entity(), armoryBuyImage), ArmorySlot<Kind>::BoxSprite(kind));
 }
@@ -102,7 +103,7 @@ bool ArmoryPurchaseComponent::Buy(Kind kind) {
     if (!forSale || !GoldManager::CanAfford(price)) {
         engine::Log::info(std::string("Purchase of ") + ToString(kind) + " refused: " +
                           (forSale ? "not enough gold" : "not for sale"));
-        SetUp(kind, entry && entry->IsSold, price);
+        SetUp(kind, entry && entry->IsSold, price, entry && entry->IsUnlocked);
         ArmoryShopManager::UpdateArmoryShopItems();
         return false;
     }

@@ -48,8 +48,9 @@ public:
     int Cost() const { return _cost; }
 
 private:
+    // A locked piece's panel (drawn after a refused press) cannot be bought either.
     template <class Kind>
-    void SetUp(Kind kind, bool isSold, int cost);
+    void SetUp(Kind kind, bool isSold, int cost, bool isUnlocked = true);
     template <class Kind>
     bool Buy(Kind kind);
     // Spends the price, stored in one write with the list that marks the piece bought.

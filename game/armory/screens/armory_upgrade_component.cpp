@@ -45,7 +45,7 @@ void ArmoryUpgradeComponent::SetArmoryUpgradeComponent(EnumGrenade enumGrenade, 
 }
 
 template <class Kind>
-void ArmoryUpgradeComponent::SetUp(Kind kind, int level, int cost) {
+void ArmoryUpgradeComponent::SetUp(Kind kind, int level, int cost, bool isUnlocked) {
     ClearStars();
     if (level >= MaxArmoryLevel) {
         SetMax();
@@ -53,7 +53,7 @@ void ArmoryUpgradeComponent::SetUp(Kind kind, int level, int cost) {
         DrawStars(entity(), starImages, level, starOn, starOff);
         SetWidgetText(entity(), costText, PriceText(cost));
         // A negative price (a stored level of 0 or below) is not for sale.
-        EnableBuyButton(cost >= 0 && GoldManager::CanAfford(cost));
+        EnableBuyButton(isUnlocked && cost >= 0 && GoldManager::CanAfford(cost));
     }
     _level = level;
     _cost = cost;
@@ -100,7 +100,7 @@ bool ArmoryUpgradeComponent::Upgrade(Kind kind) {
     if (!forSale || !GoldManager::CanAfford(price)) {
         engine::Log::info(std::string("Upgrade of ") + ToString(kind) + " refused: " +
                           (forSale ? "not enough gold" : "not for sale"));
-        SetUp(kind, entry ? entry->Level : 0, price);
+        SetUp(kind, entry ? entry->Level : 0, price, entry && entry->IsUnlocked);
         ArmoryShopManager::UpdateArmoryShopItems();
         return false;
     }

@@ -49,8 +49,9 @@ public:
     int Cost() const { return _cost; }
 
 private:
+    // A locked item's panel (drawn after a refused press) cannot be bought either.
     template <class Kind>
-    void SetUp(Kind kind, int level, int cost);
+    void SetUp(Kind kind, int level, int cost, bool isUnlocked = true);
     template <class Kind>
     bool Upgrade(Kind kind);
     void EnableBuyButton(bool enabled);
