@@ -60,7 +60,9 @@ TEST_F(ArmoryFlowTest, AnUpgradedMachineGunAndABoughtHelmetGoIntoTheStage) {
     EXPECT_EQ(save.value("Gold", ""), std::to_string(10000 - 250 - 1500)) << "lowered by exactly the two prices";
     int equippedWeapons = 0;
     for (const auto& weapon : save["ArmoryWeapon"]["ArmoryWeaponModels"]) {
-        if (weapon["EnumWeapon"] == 1) EXPECT_EQ(weapon["Level"], 2) << "the machine gun";
+        if (weapon["EnumWeapon"] == 1) {
+            EXPECT_EQ(weapon["Level"], 2) << "the machine gun";
+        }
         equippedWeapons += weapon["IsEquipped"].get<bool>() ? 1 : 0;
     }
     EXPECT_EQ(equippedWeapons, 1);
