@@ -5,6 +5,8 @@
 #include "engine/core/entity.h"
 #include "engine/ui/ui_group.h"
 #include "engine/ui/ui_image.h"
+#include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_scroll_view.h"
 #include "game/app/widget_lookup.h"
 
 void SetButtonEnabled(engine::UIGroup* button, bool enabled) {
@@ -22,3 +24,15 @@ void DrawStars(engine::Entity& owner, const std::vector<std::string>& starImages
 }
 
 std::string PriceText(int price) { return price < 0 ? "-" : std::to_string(price); }
+
+void SizeListContent(engine::UIScrollView* view, float baseHeight, float rowHeight, int perRow, int cards) {
+    engine::Entity* content = view ? view->content() : nullptr;
+    auto* rect = content ? content->getComponent<engine::UIRect>() : nullptr;
+    if (!rect) return;
+    float height = baseHeight;
+    for (int i = 0; i < cards; ++i) {
+        if (i % perRow == 0) height += rowHeight;
+    }
+    rect->size.y = height;
+    view->setVerticalNormalizedPosition(1.0f);
+}

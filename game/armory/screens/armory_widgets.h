@@ -9,6 +9,7 @@ namespace engine {
 class Entity;
 class UIGroup;
 class UIImage;
+class UIScrollView;
 }  // namespace engine
 
 // The highest upgrade level of a weapon or grenade.
@@ -26,3 +27,7 @@ void DrawStars(engine::Entity& owner, const std::vector<std::string>& starImages
 // A gold price as its card shows it: the number, or "-" for a negative price, which means the
 // item is not for sale.
 std::string PriceText(int price);
+
+// Sizes a list's content: `baseHeight`, and `rowHeight` more for every started row of `perRow`
+// cards, the width kept; the view then shows its top.
+void SizeListContent(engine::UIScrollView* view, float baseHeight, float rowHeight, int perRow, int cards);

@@ -6,13 +6,13 @@
 #include "engine/platform/log.h"
 #include "engine/scene/field_reader.h"
 #include "engine/ui/ui_image.h"
-#include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_scroll_view.h"
 #include "game/app/button_binding.h"
 #include "game/app/sound_manager.h"
 #include "game/app/widget_lookup.h"
 #include "game/armory/armory_slot.h"
 #include "game/armory/screens/armory_widgets.h"
+#include "game/armory/screens/list_cards.h"
 #include "game/armory/screens/equip_item_components.h"
 
 void EquipComponent::read(engine::FieldReader& reader) {
@@ -89,16 +89,7 @@ void EquipComponent::SetScrollRect(int index) {
 }
 
 void EquipComponent::AdjustContentSize(int armoryCount) {
-    engine::UIScrollView* current = _currentScrollRect.get();
-    engine::Entity* content = current ? current->content() : nullptr;
-    auto* rect = content ? content->getComponent<engine::UIRect>() : nullptr;
-    if (!rect) return;
-    float height = ContentBaseHeight;
-    for (int i = 0; i < armoryCount; ++i) {
-        if (i % CardsPerRow == 0) height += ContentRowHeight;
-    }
-    rect->size.y = height;
-    current->setVerticalNormalizedPosition(1.0f);
+    SizeListContent(_currentScrollRect.get(), ContentBaseHeight, ContentRowHeight, CardsPerRow, armoryCount);
 }
 
 template <class Kind, class Card>
@@ -112,25 +103,8 @@ void EquipComponent::ShowList(int index) {
     }
     auto list = ArmorySlot<Kind>::Read();
     for (const auto& card : content->children()) card->setActive(false);
-    const std::vector<Kind> kinds = DistinctKinds<Kind>(list);
-    const std::size_t entries = ArmorySlot<Kind>::Entries(list).size();
-    if (entries > kinds.size()) {
-        engine::Log::warning(std::string("The ") + ArmorySlot<Kind>::name + " list holds " + std::to_string(entries) +
-                             " entries for " + std::to_string(kinds.size()) + " kinds; the first of each is shown");
-    }
-    int shown = 0;
-    for (Kind kind : kinds) {
-        engine::Entity* cardEntity = content->child(static_cast<std::size_t>(shown));
-        Card* card = cardEntity ? cardEntity->getComponent<Card>() : nullptr;
-        if (!card) {
-            engine::Log::error(entity().path() + ": no " + ArmorySlot<Kind>::name + " card left for " + ToString(kind));
-            continue;
-        }
-        cardEntity->setActive(true);
-        card->SetEquipItem(kind);
-        ++shown;
-    }
-    AdjustContentSize(shown);
+    AdjustContentSize(ShowListCards<Kind, Card>(entity(), *content, list,
+                                                [](Card& card, Kind kind) { card.SetEquipItem(kind); }));
 }
 
 void EquipComponent::ShowWeapons() { ShowList<EnumWeapon, WeaponEquipItemComponent>(WeaponIndex); }
