@@ -13,8 +13,8 @@
 
 namespace {
 struct Masks {
-    std::uint32_t ground, killer, ladder, enemy, enemyBullet;
-    int killerLayer;
+    std::uint32_t ground, killer, ladder, enemy, enemyBullet, crate;
+    int killerLayer, crateLayer;
 };
 
 Masks ReadMasks() {
@@ -26,6 +26,8 @@ Masks ReadMasks() {
     m.enemy = engine::Layers::maskOf("Enemy") | engine::Layers::maskOf("Flyer");
     m.enemyBullet = engine::Layers::maskOf("EnemyBullet");
     m.killerLayer = engine::Layers::indexOf("Killer").value_or(-1);
+    m.crate = engine::Layers::maskOf("Crate");
+    m.crateLayer = engine::Layers::indexOf("Crate").value_or(-1);
     return m;
 }
 
@@ -70,11 +72,14 @@ struct Sighting {
     float height = 0.0f;
 };
 
-// The first enemy straight along the line from `origin`, unless ground hides it.
+// The first enemy (or crate, which a shot breaks open) straight along the line from `origin`,
+// unless ground hides it.
 std::optional<Sighting> EnemyInLine(const engine::PhysicsWorld& physics, engine::Vec2 origin, float dx, float range,
                                     const Masks& masks) {
-    const engine::RaycastHit hit = physics.raycast(origin, {dx, 0.0f}, range, masks.ground | masks.enemy);
-    if (!hit || ((1u << hit.collider->entity().layer()) & masks.enemy) == 0) return std::nullopt;
+    const engine::RaycastHit hit = physics.raycast(origin, {dx, 0.0f}, range, masks.ground | masks.enemy | masks.crate);
+    if (!hit) return std::nullopt;
+    const int layer = hit.collider->entity().layer();
+    if (((1u << layer) & masks.enemy) == 0 && layer != masks.crateLayer) return std::nullopt;
     Sighting seen{hit.distance, 0.0f};
     engine::Vec2 low, high;
     if (Bounds(hit.collider, low, high)) seen.height = high.y - low.y;

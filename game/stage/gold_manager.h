@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/object.h"
+#include "game/persistence/player_data_manager.h"
 
 // A gold display: told the balance after every change of gold.
 class IGoldComponent {
@@ -31,6 +32,12 @@ public:
     // A reward (a stage's award, a doubled award): AddGold of `value`, where a reward below 0
     // (a balance row gone wrong) adds nothing, so a reward never lowers the balance.
     static void AddReward(int value);
+
+    // AddGold for a player action that changes other keys as well (the list an upgrade
+    // raised): `alongside` is stored first and the new balance after it, in one write, so the
+    // save never holds one without the other. False when that write failed (play goes on
+    // with the change in memory).
+    static bool AddGold(int value, PlayerDataBatch alongside);
     static int GetGold();
     // True when the balance covers `price`.
     static bool CanAfford(int price);

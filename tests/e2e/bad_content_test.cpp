@@ -166,7 +166,7 @@ TEST(BadContent, IsReportedByCheckContentAndRefusedAtTheStageStart) {
         const GameRun start = runGame(folders + " --headless --world 1 --stage 1 --frames 600 --summary");
         EXPECT_EQ(start.status, 1) << start.output;
         EXPECT_NE(start.output.find(c.startSays), std::string::npos) << start.output;
-        const auto lastLine = start.output.substr(start.output.rfind('{'));
+        const auto lastLine = start.output.substr(start.output.rfind("{\"scene\""));
         EXPECT_LT(nlohmann::json::parse(lastLine).value("frames", 600), 60) << lastLine;
     }
 }

@@ -79,6 +79,20 @@ TEST_F(GoldTest, ARewardNeverLowersTheBalance) {
     }
 }
 
+TEST_F(GoldTest, SpendingAlongsideOtherKeysStoresThemAndTheBalanceTogether) {
+    storeGold("1000");
+    GoldProbe display;
+    GoldManager::AddGoldComponent(&display);
+    std::filesystem::remove(savePath());
+
+    EXPECT_TRUE(GoldManager::AddGold(-300, {{EnumPlayerDetails::ArmoryHead, R"({"ArmoryHeadModels":[]})"}}));
+
+    EXPECT_EQ(display.seen, std::vector<int>{700});
+    reloadSave();
+    EXPECT_EQ(storedGold(), "700");
+    EXPECT_EQ(PlayerDataManager::GetValue(EnumPlayerDetails::ArmoryHead), R"({"ArmoryHeadModels":[]})");
+}
+
 TEST_F(GoldTest, EachDisplayIsToldOnceInRegistrationOrder) {
     GoldProbe first;
     GoldProbe second;

@@ -12,6 +12,8 @@
 #include "game/app/start_up_services.h"
 #include "game/armory/armory_catalogue_lists.h"
 #include "game/arena/arena_components.h"
+#include "game/armory/boxes/armory_box_registration.h"
+#include "game/armory/screens/armory_screen_components.h"
 #include "game/combat/health_components.h"
 #include "game/combat/weapon_components.h"
 #include "game/enemies/enemy_components.h"
@@ -42,6 +44,8 @@ void RegisterGameComponents() {
     RegisterMenuComponents();
     RegisterOnlineComponents();
     RegisterArenaComponents();
+    RegisterArmoryScreenComponents();
+    RegisterArmoryBoxComponents();
     RegisterStageMapComponents();
 }
 
@@ -57,4 +61,6 @@ void RegisterGameSteps() {
     RegisterArenaSteps();
     // A full arena room sends the player to the menu's settings tab.
     MultiplayerManager::SetShowSettingsStep([] { MenuManager::ShowSettings(); });
+    RegisterArmoryScreenSteps();
+    RegisterArmoryBoxSteps();
 }
