@@ -94,10 +94,12 @@ void MenuComponent::UpdateMenuTab(int index) {
     }
     // The tutorial's hint points at the map: it stands only while the map is in front.
     if (PlayerDataManager::GetBool(EnumPlayerDetails::IsTutorial)) {
-        if (index == 0) {
-            WorldSelectHint::Show();
-        } else {
+        if (index != 0 && !_hintHidden) {
             WorldSelectHint::Hide();
+            _hintHidden = true;
+        } else if (index == 0 && _hintHidden) {
+            WorldSelectHint::Show();
+            _hintHidden = false;
         }
     }
     if (index < 0 || index > 3) return;
