@@ -94,6 +94,18 @@ bool PlayerDataManager::SetValue(EnumPlayerDetails key, std::string value) {
     return Save(record);
 }
 
+bool PlayerDataManager::SetValues(const std::vector<std::pair<EnumPlayerDetails, std::string>>& values) {
+    const auto& record = RequireLive();
+    for (const auto& [key, value] : values) {
+        if (auto* entry = Find(*record, key)) {
+            entry->Value = value;
+        } else {
+            record->PlayerDataDetails.push_back({key, value});
+        }
+    }
+    return Save(record);
+}
+
 bool PlayerDataManager::SetDefaultValues(EnumPlayerDetails key) {
     const auto& record = RequireLive();
     auto value = DefaultValue(key);

@@ -4,6 +4,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 #include <string_view>
 
 #include "game/persistence/armory_models.h"
@@ -35,6 +37,9 @@ public:
     // Sets the key's text and saves; false when the save could not be written.
     static bool SetValue(EnumPlayerDetails key, std::string value);
     // Appends the key's default and saves.
+    // Sets every value and saves the file once, so that values that belong together (a reward's
+    // date and its gold) are kept or lost together.
+    static bool SetValues(const std::vector<std::pair<EnumPlayerDetails, std::string>>& values);
     static bool SetDefaultValues(EnumPlayerDetails key);
     // The default text of a key; none for a value outside the enumeration.
     static std::optional<std::string> DefaultValue(EnumPlayerDetails key);

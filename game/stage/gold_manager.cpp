@@ -48,6 +48,14 @@ void GoldManager::AddGold(int value) {
 
 void GoldManager::AddReward(int value) { AddGold(std::max(value, 0)); }
 
+void GoldManager::AddReward(int value, const std::vector<std::pair<EnumPlayerDetails, std::string>>& record) {
+    const int32_t sum = SaturatingAdd(readStoredGold(), std::max(value, 0));
+    auto values = record;
+    values.emplace_back(EnumPlayerDetails::Gold, std::to_string(sum));
+    PlayerDataManager::SetValues(values);
+    UpdatePlayerGold();
+}
+
 int GoldManager::GetGold() { return readStoredGold(); }
 
 bool GoldManager::CanAfford(int price) { return GetGold() >= price; }

@@ -1,6 +1,10 @@
 #pragma once
 #include <cstdint>
+#include <string>
+#include <utility>
 #include <vector>
+
+#include "game/persistence/enum_player_details.h"
 
 #include "engine/core/object.h"
 
@@ -31,6 +35,9 @@ public:
     // A reward (a stage's award, a doubled award): AddGold of `value`, where a reward below 0
     // (a balance row gone wrong) adds nothing, so a reward never lowers the balance.
     static void AddReward(int value);
+    // A reward together with the values that record it was taken (a claim's date): one write of
+    // the store, so the gold is never paid without its record nor the record kept without it.
+    static void AddReward(int value, const std::vector<std::pair<EnumPlayerDetails, std::string>>& record);
     static int GetGold();
     // True when the balance covers `price`.
     static bool CanAfford(int price);
