@@ -43,41 +43,49 @@ data="$work/data/quillfire"
 save_gold() { "$game" save show --data-dir "$data" | python3 -c 'import json,sys; print(json.load(sys.stdin)["Gold"])'; }
 run() {  # SCRIPT_FILE
     "$game" --headless --scene MenuScene --backend "$base" --social-user ann --data-dir "$data" --ui-script "$1" --summary \
-        > "$work/run.log" 2>&1 || { echo "demo: the run of $1 failed" >&2; tail -20 "$work/run.log" >&2; exit 1; }
+        > "$work/run.log" 2>&1 || { echo "demo: the run of $1 failed" >&2; tail -30 "$work/run.log" >&2; exit 1; }
 }
 
-ok='click "Pop Ups/Holder/PopUpOk/OkButton"'
-login='click "Canvas/TabBar/SettingsButton"
-click "Canvas/Settings/Panel/LoginButton"
-click "LoginWindow/LoginOptions/LoginFacebookButton"
-wait 180
-click "Canvas/TabBar/WorldButton"'
-board='wait 120
+ok='wait-widget "Pop Ups/Holder/PopUpOk/OkButton" 3000
+click "Pop Ups/Holder/PopUpOk/OkButton"'
+# The answers come over loopback while frames run unpaced: waits are for widgets, and the
+# start-up login is given plenty of frames.
+board='wait 3000
 click "Canvas/Map/SideMenu/LeaderboardButton"
-wait 120
+wait-widget "Canvas/Leaderboard/LeaderboardGroup/Scroll/Content/Row0" 3000
+wait 60
 expect "Canvas/Leaderboard/LeaderboardGroup/PlayerRow/Rank" "3. "
 expect "Canvas/Leaderboard/LeaderboardGroup/PlayerRow/Value" "985"'
-collect="click \"Canvas/Leaderboard/LeaderboardGroup/RewardButton\"
-wait 120
+collect="wait-widget \"Canvas/Leaderboard/LeaderboardGroup/RewardButton\" 3000
+click \"Canvas/Leaderboard/LeaderboardGroup/RewardButton\"
 $ok"
 close='click "Canvas/Leaderboard/LeaderboardGroup/CloseButton"
 wait 30
 click "Canvas/Map/SideMenu/DailyRewardButton"
 wait 120'
-claim() { printf 'click "Canvas/DailyReward/DailyRewardGroup/%s/Button"\nwait 120\n%s\n' "$1" "$ok"; }
+claim() { printf 'wait-widget "Canvas/DailyReward/DailyRewardGroup/%s/Button" 3000\nclick "Canvas/DailyReward/DailyRewardGroup/%s/Button"\n%s\n' "$1" "$1" "$ok"; }
 script() { printf 'wait-scene MenuScene\n%s\n' "$@" > "$work/script.txt"; run "$work/script.txt"; }
 
 # A save with 985 kills and no gold.
 "$game" --headless --frames 2 --data-dir "$data" > /dev/null 2>&1
-python3 - "$data" "$game" <<'PY'
-import json, subprocess, sys
-data, game = sys.argv[1], sys.argv[2]
-record = json.loads(subprocess.run([game, "save", "show", "--data-dir", data], check=True, capture_output=True, text=True).stdout)
-record["TotalEnemyKills"] = "985"
-record["Gold"] = "0"
-open(data + "/import.json", "w").write(json.dumps(record))
+python3 - "$data" "$game" game/persistence/enum_player_details.h <<'PY'
+import json, re, subprocess, sys
+data, game, enum_header = sys.argv[1:4]
+numbers = dict(re.findall(r"^\s*(\w+) = (\d+),", open(enum_header).read(), re.M))
+shown = json.loads(subprocess.run([game, "save", "show", "--data-dir", data], check=True, capture_output=True, text=True).stdout)
+shown["TotalEnemyKills"] = "985"
+shown["Gold"] = "0"
+shown["PlayerName"] = "Ann"  # named already: no name prompt after the login
+details = [{"EnumPlayerDetails": int(numbers[name]), "Value": value if isinstance(value, str) else json.dumps(value)}
+           for name, value in shown.items()]
+open(data + "/import.json", "w").write(json.dumps({"PlayerDataDetails": details}))
 subprocess.run([game, "save", "import", data + "/import.json", "--data-dir", data], check=True, capture_output=True)
 PY
+# ann stayed logged in to the social network from an earlier run: the game logs in at start.
+config="$(find "$XDG_CONFIG_HOME" -mindepth 1 -maxdepth 1 -type d | head -1)"
+call POST /social/v1/login '{"user":"ann"}' > "$config/social_session.json"
+chmod 600 "$config/social_session.json"
+
 expect_gold() {
     local gold; gold="$(save_gold)"
     if [ "$gold" != "$1" ]; then echo "demo: $2: the save holds $gold gold, expected $1" >&2; exit 1; fi
@@ -86,7 +94,7 @@ expect_gold() {
 
 # Third place pays 2500; the share and the invitation of three friends pay 1000 and 3000, the
 # rating 5000; no advert is available until an advert provider is plugged in.
-script "$login" "$board" "$collect" "$close" "$(claim Share)" "$(claim Invite)" "$(claim Rate)"
+script "$board" "$collect" "$close" "$(claim Share)" "$(claim Invite)" "$(claim Rate)"
 expect_gold 11500 "first run"
 script "$board" "$close"
 expect_gold 11500 "the same day"
