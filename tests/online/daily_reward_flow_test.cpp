@@ -1,5 +1,6 @@
 #include <chrono>
 
+#include "engine/platform/application_info.h"
 #include "game/menus/daily_reward_component.h"
 #include "game/online/ads_manager.h"
 #include "game/stage/gold_manager.h"
@@ -26,6 +27,7 @@ class DailyRewardFlowTest : public OnlineFlowTest {
 protected:
     void SetUp() override {
         OnlineFlowTest::SetUp();
+        engine::ApplicationInfo::setHeadless(true);  // the rating's store page is only logged
         clock->Set(services::FromUnixSeconds(1'750'031'940));  // 2025-06-15T23:59:00Z
         AdsManager::SetProvider(std::make_shared<TwiceFinishingAds>());
         logInAs("ann");
@@ -42,6 +44,7 @@ protected:
     }
     void TearDown() override {
         AdsManager::SetProvider(nullptr);
+        engine::ApplicationInfo::setHeadless(false);
         OnlineFlowTest::TearDown();
     }
     // Frames until the gold has moved by `amount` from `before`, then a few more for any
