@@ -134,8 +134,9 @@ void HttpBackendService::UpdatePlayerStatistics(const std::map<std::string, std:
 
 void HttpBackendService::GetLeaderboard(const std::string& statistic, int start, int max,
                                         BackendReply<GetLeaderboardResult> reply) {
+    // No count (0 or less) asks for the backend's default page.
     const std::string path = "/v1/leaderboard?statistic=" + Escape(statistic) + "&start=" + std::to_string(start) +
-                             "&max=" + std::to_string(max);
+                             (max > 0 ? "&max=" + std::to_string(max) : std::string());
     _client.Get(path, SessionHeaders(), Answer(std::move(reply), "GET /v1/leaderboard", [](const Json& answer) {
                     GetLeaderboardResult result;
                     for (const Json& row : answer.at("rows")) {

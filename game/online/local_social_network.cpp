@@ -147,12 +147,24 @@ void LocalSocialNetwork::ShareLink(const std::string& link, std::function<void(b
     });
 }
 
-void LocalSocialNetwork::AppRequest(const std::string& message, std::function<void(bool, std::string)> onResult) {
+void LocalSocialNetwork::AppRequest(const std::string& message, std::function<void(SocialAppRequestResult)> onResult) {
     MainThreadPost post = MainThreadPoster();
-    _client->Post("/social/v1/app-request", Json{{"message", message}, {"to", Json::array()}}, Bearer(_accessToken),
+    // No recipients given: the network's dialog invites the player's friends.
+    _client->Post("/social/v1/app-request", Json{{"message", message}}, Bearer(_accessToken),
                   [post, onResult](BackendResult<Json> answer) {
-                      post([answer = std::move(answer), onResult] {
-                          if (onResult) onResult(answer.Ok(), answer.Ok() ? "" : answer.Failure.ErrorMessage);
+                      SocialAppRequestResult result;
+                      if (!answer.Ok()) {
+                          result.Error = answer.Failure.ErrorMessage;
+                      } else if (auto to = answer.Value->find("to"); to != answer.Value->end() && to->is_array() && !to->empty()) {
+                          std::string joined;
+                          for (const Json& id : *to) {
+                              if (!id.is_string()) continue;
+                              joined += (joined.empty() ? "" : ",") + id.get<std::string>();
+                          }
+                          result.To = joined;
+                      }
+                      post([result = std::move(result), onResult] {
+                          if (onResult) onResult(result);
                       });
                   });
 }

@@ -30,7 +30,7 @@ public:
                                   std::function<void(SocialLoginResult)> onResult) override;
     void LogOut() override;
     void ShareLink(const std::string& link, std::function<void(bool, std::string)> onResult) override;
-    void AppRequest(const std::string& message, std::function<void(bool, std::string)> onResult) override;
+    void AppRequest(const std::string& message, std::function<void(SocialAppRequestResult)> onResult) override;
 
 private:
     void LogInAs(const std::string& user, const std::vector<std::string>& permissions,

@@ -12,6 +12,14 @@ struct SocialLoginResult {
     std::optional<std::string> AccessToken;
 };
 
+/// What an app-request dialog answers: cancelled, an error text, or the recipients it went to
+/// ("to": their identifiers separated by commas; absent when the dialog sent nothing).
+struct SocialAppRequestResult {
+    bool Cancelled = false;
+    std::string Error;
+    std::optional<std::string> To;
+};
+
 /// The social network as the game uses it. Every callback runs on the main thread.
 class ISocialNetwork {
 public:
@@ -27,8 +35,8 @@ public:
     virtual void LogOut() = 0;
     /// Shares a link on the player's page: (true, "") or (false, error).
     virtual void ShareLink(const std::string& link, std::function<void(bool, std::string)> onResult) = 0;
-    /// Sends an app request with `message` to the player's friends: (true, "") or (false, error).
-    virtual void AppRequest(const std::string& message, std::function<void(bool, std::string)> onResult) = 0;
+    /// Sends an app request with `message` to the friends the player picks in the dialog.
+    virtual void AppRequest(const std::string& message, std::function<void(SocialAppRequestResult)> onResult) = 0;
 };
 
 /// The social network the game talks to: the local one at the backend's address unless

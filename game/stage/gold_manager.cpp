@@ -56,6 +56,8 @@ bool GoldManager::AddGold(int value, PlayerDataBatch alongside) {
     return saved;
 }
 
+void GoldManager::AddReward(int value, PlayerDataBatch record) { AddGold(std::max(value, 0), std::move(record)); }
+
 int GoldManager::GetGold() { return readStoredGold(); }
 
 bool GoldManager::CanAfford(int price) { return GetGold() >= price; }

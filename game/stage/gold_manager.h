@@ -1,6 +1,10 @@
 #pragma once
 #include <cstdint>
+#include <string>
+#include <utility>
 #include <vector>
+
+#include "game/persistence/enum_player_details.h"
 
 #include "engine/core/object.h"
 #include "game/persistence/player_data_manager.h"
@@ -38,6 +42,10 @@ public:
     // save never holds one without the other. False when that write failed (play goes on
     // with the change in memory).
     static bool AddGold(int value, PlayerDataBatch alongside);
+
+    // A reward together with the values that record it was taken (a claim's date): one write of
+    // the store, so the gold is never paid without its record nor the record kept without it.
+    static void AddReward(int value, PlayerDataBatch record);
     static int GetGold();
     // True when the balance covers `price`.
     static bool CanAfford(int price);

@@ -23,11 +23,15 @@ int main(int argc, char** argv) {
     std::string database;
     std::string postgres;
     std::vector<std::string> titleData;
+    long long clockOffsetSeconds = 0;
     cli.add_option("--port", port, "Port to listen on (0: any free port)")->check(CLI::Range(0, 65535));
     cli.add_option("--host", host, "Address to listen on (loopback unless told otherwise)");
     auto* db = cli.add_option("--db", database, "SQLite file (default: the user's data home)");
     cli.add_option("--postgres", postgres, "PostgreSQL connection address instead of SQLite")->excludes(db);
     cli.add_option("--title", titleData, "Title data to store at start, KEY=VALUE (for example Version=1.2.0)");
+    cli.add_option("--clock-offset", clockOffsetSeconds,
+                   "Seconds added to the system clock (tests cross day boundaries with it; may be negative)")
+        ->check(CLI::Range(-100LL * 365 * 86400, 100LL * 365 * 86400));
     CLI11_PARSE(cli, argc, argv);
 
     std::unique_ptr<services::IBackendStorage> storage;
@@ -39,7 +43,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     const std::string storageName = storage->Describe();
-    services::BackendHost backend(std::move(storage), std::make_shared<services::SystemClock>());
+    services::BackendHost backend(std::move(storage), std::make_shared<services::SystemClock>(std::chrono::seconds(clockOffsetSeconds)));
     for (const std::string& entry : titleData) {
         const auto equals = entry.find('=');
         if (equals == std::string::npos || equals == 0) {

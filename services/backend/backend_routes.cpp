@@ -112,7 +112,7 @@ void AddBackendRoutes(httplib::Server& server, BackendService& backend) {
         SessionPlayer(backend, request);
         const std::string statistic = request.has_param("statistic") ? request.get_param_value("statistic") : "";
         Json rows = Json::array();
-        for (const LeaderboardRow& row : backend.GetLeaderboard(statistic, QueryInt(request, "start", 0), QueryInt(request, "max", 10))) {
+        for (const LeaderboardRow& row : backend.GetLeaderboard(statistic, QueryInt(request, "start", 0), QueryInt(request, "max", BackendService::DefaultLeaderboardPage))) {
             rows.push_back({{"position", row.position}, {"playerId", row.playerId}, {"displayName", row.displayName},
                             {"value", row.value}});
         }

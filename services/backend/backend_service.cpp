@@ -138,13 +138,20 @@ std::map<std::string, UserDataRecord> BackendService::GetUserData(const std::str
     return _storage.GetUserData(sessionPlayerId);
 }
 
+bool BackendService::IsLeaderboardStatistic(const std::string& name) {
+    return std::find(std::begin(LeaderboardStatistics), std::end(LeaderboardStatistics), name) != std::end(LeaderboardStatistics);
+}
+
 void BackendService::UpdateStatistics(const std::string& playerId, const std::map<std::string, std::int64_t>& values) {
-    if (values.empty() || values.size() > 16) {
-        throw ServiceError(EnumServiceError::InvalidStatistic, "Statistics take 1 to 16 names at a time");
+    if (values.empty() || values.size() > std::size(LeaderboardStatistics)) {
+        throw ServiceError(EnumServiceError::InvalidStatistic, "Statistics take 1 to 3 names at a time");
     }
-    for (const auto& entry : values) {
-        if (!IsPrintableAsciiName(entry.first)) {
-            throw ServiceError(EnumServiceError::InvalidStatistic, "A statistic name has 1 to 64 printable characters");
+    for (const auto& [name, value] : values) {
+        if (!IsLeaderboardStatistic(name)) {
+            throw ServiceError(EnumServiceError::InvalidStatistic, "The statistics are EnemyKills, Rescues and Coins");
+        }
+        if (value < 0 || value > MaxStatisticValue) {
+            throw ServiceError(EnumServiceError::InvalidStatistic, "A statistic value is a whole number from 0 to 2147483647");
         }
     }
     _storage.UpdateStatistics(playerId, values);
@@ -155,8 +162,8 @@ std::map<std::string, std::int64_t> BackendService::GetStatistics(const std::str
 }
 
 std::vector<LeaderboardRow> BackendService::GetLeaderboard(const std::string& statistic, int start, int max) {
-    if (!IsPrintableAsciiName(statistic)) {
-        throw ServiceError(EnumServiceError::InvalidStatistic, "A statistic name has 1 to 64 printable characters");
+    if (!IsLeaderboardStatistic(statistic)) {
+        throw ServiceError(EnumServiceError::InvalidStatistic, "The statistics are EnemyKills, Rescues and Coins");
     }
     if (start < 0 || max < 1 || max > 100) {
         throw ServiceError(EnumServiceError::InvalidRequest, "A leaderboard page starts at 0 and has 1 to 100 rows");

@@ -31,6 +31,10 @@ public:
     static constexpr std::size_t MaxUserDataKeys = 16;
     static constexpr std::size_t MinDisplayNameLength = 3;
     static constexpr std::size_t MaxDisplayNameLength = 25;
+    /// The only statistics kept; each holds the player's latest value (coins fall when spent).
+    static constexpr const char* LeaderboardStatistics[] = {"EnemyKills", "Rescues", "Coins"};
+    static constexpr std::int64_t MaxStatisticValue = 2147483647;
+    static constexpr int DefaultLeaderboardPage = 100;
 
     BackendService(IBackendStorage& storage, SocialNetworkService& social, const IClock& clock);
 
@@ -55,10 +59,12 @@ public:
     std::map<std::string, UserDataRecord> GetUserData(const std::string& sessionPlayerId,
                                                       const std::string& requestedPlayerId);
 
-    /// InvalidStatistic for a name that is not 1 to 64 printable ASCII characters.
+    /// Replaces the named values. InvalidStatistic for a name that is not one of the three, or a
+    /// value outside 0 to 2^31 - 1.
     void UpdateStatistics(const std::string& playerId, const std::map<std::string, std::int64_t>& values);
     std::map<std::string, std::int64_t> GetStatistics(const std::string& playerId);
-    /// At most 100 rows.
+    /// At most 100 rows: highest value first, ties to whoever reached the value first, display names
+    /// joined in.
     std::vector<LeaderboardRow> GetLeaderboard(const std::string& statistic, int start, int max);
 
     std::map<std::string, std::string> GetTitleData();
@@ -70,6 +76,7 @@ public:
     static bool IsValidUtf8(const std::string& text);
     /// The display-name rule above.
     static bool IsValidDisplayName(const std::string& name);
+    static bool IsLeaderboardStatistic(const std::string& name);
 
 private:
     BackendLoginResult StartSession(const AccountLogin& account);

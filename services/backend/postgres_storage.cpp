@@ -21,6 +21,8 @@ CREATE TABLE IF NOT EXISTS user_data (player_id TEXT NOT NULL, key TEXT NOT NULL
 CREATE TABLE IF NOT EXISTS statistics (player_id TEXT NOT NULL, name TEXT NOT NULL, value BIGINT NOT NULL,
                                        PRIMARY KEY (player_id, name));
 CREATE INDEX IF NOT EXISTS statistics_by_value ON statistics (name, value DESC);
+ALTER TABLE statistics ADD COLUMN IF NOT EXISTS reached BIGINT NOT NULL DEFAULT 0;
+CREATE SEQUENCE IF NOT EXISTS statistics_reached;
 CREATE TABLE IF NOT EXISTS title_data (key TEXT PRIMARY KEY, value TEXT NOT NULL);
 CREATE TABLE IF NOT EXISTS social_tokens (token_digest TEXT PRIMARY KEY, user_id TEXT NOT NULL, expires_at BIGINT NOT NULL);
 )";
@@ -243,8 +245,11 @@ public:
         With([&](Connection& c) {
             return c.Transaction([&] {
                 for (const auto& [name, value] : values) {
-                    c.Run("INSERT INTO statistics (player_id, name, value) VALUES ($1, $2, $3) "
-                          "ON CONFLICT (player_id, name) DO UPDATE SET value = EXCLUDED.value",
+                    // A changed value takes the next place in the order of arrival; the same value
+                    // keeps the place it had, so ties go to whoever reached the value first.
+                    c.Run("INSERT INTO statistics (player_id, name, value, reached) VALUES ($1, $2, $3, nextval('statistics_reached')) "
+                          "ON CONFLICT (player_id, name) DO UPDATE SET value = EXCLUDED.value, reached = EXCLUDED.reached "
+                          "WHERE statistics.value <> EXCLUDED.value",
                           {playerId, name, std::to_string(value)});
                 }
                 return 0;
@@ -266,7 +271,7 @@ public:
             std::vector<LeaderboardRow> rows;
             Result found = c.Run(
                 "SELECT s.player_id, a.display_name, s.value FROM statistics s JOIN accounts a ON a.player_id = s.player_id "
-                "WHERE s.name = $1 ORDER BY s.value DESC, a.serial ASC LIMIT $2 OFFSET $3",
+                "WHERE s.name = $1 ORDER BY s.value DESC, s.reached ASC, a.serial ASC LIMIT $2 OFFSET $3",
                 {statistic, std::to_string(max), std::to_string(start)});
             for (int row = 0; row < found.Rows(); ++row) {
                 rows.push_back({start + row, found.Text(row, 0), found.Text(row, 1), found.Int(row, 2)});

@@ -23,6 +23,9 @@ CREATE TABLE IF NOT EXISTS title_data (key TEXT PRIMARY KEY, value TEXT NOT NULL
 CREATE TABLE IF NOT EXISTS social_tokens (token_digest TEXT PRIMARY KEY, user_id TEXT NOT NULL, expires_at INTEGER NOT NULL);
 )";
 
+// Databases made before a statistic remembered when its value was reached gain the column.
+constexpr const char* kStatisticsReachedColumn = "ALTER TABLE statistics ADD COLUMN reached INTEGER NOT NULL DEFAULT 0";
+
 // One prepared statement with its parameters bound in order.
 class Statement {
 public:
@@ -96,6 +99,14 @@ class SqliteStorage : public IBackendStorage {
     }
 
 
+    bool HasColumn(const std::string& table, const std::string& column) {
+        Statement columns(_db, ("SELECT name FROM pragma_table_info('" + table + "')").c_str());
+        while (columns.Step()) {
+            if (columns.Text(0) == column) return true;
+        }
+        return false;
+    }
+
 public:
     explicit SqliteStorage(const std::string& file) : _file(file) {
         if (sqlite3_open_v2(file.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
@@ -107,6 +118,7 @@ public:
         sqlite3_busy_timeout(_db, 5000);
         Exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;");
         Exec(kSchema);
+        if (!HasColumn("statistics", "reached")) Exec(kStatisticsReachedColumn);
     }
     ~SqliteStorage() override { sqlite3_close(_db); }
 
@@ -197,7 +209,13 @@ public:
     void UpdateStatistics(const std::string& playerId, const std::map<std::string, std::int64_t>& values) override {
         Transaction([&] {
             for (const auto& [name, value] : values) {
-                Statement(_db, "INSERT OR REPLACE INTO statistics (player_id, name, value) VALUES (?, ?, ?)")
+                // A changed value takes the next place in the order of arrival; the same value
+                // keeps the place it had, so ties go to whoever reached the value first.
+                Statement(_db,
+                          "INSERT INTO statistics (player_id, name, value, reached) VALUES (?, ?, ?, "
+                          "(SELECT COALESCE(MAX(reached), 0) + 1 FROM statistics)) "
+                          "ON CONFLICT (player_id, name) DO UPDATE SET value = excluded.value, reached = excluded.reached "
+                          "WHERE statistics.value <> excluded.value")
                     .Bind(playerId).Bind(name).Bind(value).Run();
             }
             return 0;
@@ -219,7 +237,7 @@ public:
             std::vector<LeaderboardRow> rows;
             Statement find(_db,
                            "SELECT s.player_id, a.display_name, s.value FROM statistics s JOIN accounts a "
-                           "ON a.player_id = s.player_id WHERE s.name = ? ORDER BY s.value DESC, a.serial ASC "
+                           "ON a.player_id = s.player_id WHERE s.name = ? ORDER BY s.value DESC, s.reached ASC, a.serial ASC "
                            "LIMIT ? OFFSET ?");
             find.Bind(statistic).Bind(static_cast<std::int64_t>(max)).Bind(static_cast<std::int64_t>(start));
             int position = start;

@@ -46,7 +46,15 @@ void AddSocialRoutes(httplib::Server& server, SocialNetworkService& social) {
     });
     AddJsonPost(server, "/social/v1/app-request", [&social](const httplib::Request& request, const Json& body) {
         std::vector<std::string> to;
-        if (body.contains("to")) to = body.at("to").get<std::vector<std::string>>();
+        if (body.contains("to")) {
+            to = body.at("to").get<std::vector<std::string>>();
+        } else {
+            // The dialog without preset recipients: every other test user is a friend.
+            const std::string from = social.Verify(BearerToken(request)).id;
+            for (const SocialUser& user : SocialNetworkService::TestUsers()) {
+                if (user.id != from) to.push_back(user.id);
+            }
+        }
         const std::string id = social.AppRequest(BearerToken(request), RequireText(body, "message"), to);
         return Json{{"requestId", id}, {"to", to}};
     });

@@ -202,6 +202,40 @@ TEST_P(BackendServerTest, StatisticsFeedTheLeaderboards) {
     EXPECT_EQ(send("GET", "/v1/player/statistics", "", bo.ticket).body["statistics"]["EnemyKills"], 30);
 }
 
+TEST_P(BackendServerTest, OnlyTheThreeStatisticsWithInt32ValuesAreKept) {
+    const Player ann = logIn("ann");
+    const struct {
+        const char* name;
+        Json statistics;
+        const char* error;  // "" when accepted
+    } cases[] = {
+        {"kills", {{"EnemyKills", 3}}, ""},
+        {"all three", {{"EnemyKills", 1}, {"Rescues", 2}, {"Coins", 2147483647}}, ""},
+        {"zero", {{"Coins", 0}}, ""},
+        {"another name", {{"Deaths", 1}}, "InvalidStatistic"},
+        {"negative", {{"Coins", -1}}, "InvalidStatistic"},
+        {"above int32", {{"Coins", 2147483648LL}}, "InvalidStatistic"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Answer answer = post("/v1/player/statistics", {{"statistics", c.statistics}}, ann.ticket);
+        EXPECT_EQ(answer.errorName(), c.error);
+    }
+    EXPECT_EQ(send("GET", "/v1/leaderboard?statistic=Deaths", "", ann.ticket).errorName(), "InvalidStatistic");
+}
+
+TEST_P(BackendServerTest, CoinsKeepTheLatestValueAndTiesGoToWhoReachedItFirst) {
+    const Player ann = logIn("ann"), bo = logIn("bo");
+    post("/v1/player/statistics", {{"statistics", {{"Coins", 900}}}}, ann.ticket);
+    post("/v1/player/statistics", {{"statistics", {{"Coins", 500}}}}, bo.ticket);
+    post("/v1/player/statistics", {{"statistics", {{"Coins", 500}}}}, ann.ticket);  // spent: falls
+    post("/v1/player/statistics", {{"statistics", {{"Coins", 500}}}}, bo.ticket);   // unchanged
+    const Answer board = send("GET", "/v1/leaderboard?statistic=Coins", "", ann.ticket);
+    ASSERT_EQ(board.body["rows"].size(), 2u);
+    EXPECT_EQ(board.body["rows"][0]["playerId"], bo.playerId);
+    EXPECT_EQ(board.body["rows"][1]["value"], 500);
+}
+
 TEST_P(BackendServerTest, TitleDataAndTheTimeNeedNoLogin) {
     host->Backend().SetTitleData("Version", "1.2.0");
     EXPECT_EQ(send("GET", "/v1/title-data").body["data"]["Version"], "1.2.0");
