@@ -24,6 +24,7 @@ void AutopilotComponent::onDisable() {
 void AutopilotComponent::LetGo() {
     _controls.ReleaseAll();
     _brain.Reset();
+    _vehiclePilot.Reset();
 }
 
 int AutopilotComponent::GoalDirection(engine::Vec2 feet) {
@@ -53,6 +54,11 @@ void AutopilotComponent::onFrameBegin() {
     engine::Entity* soldier = PlayerManager::GetPlayerTransform(ConstantsManager::LocalPlayerId);
     if (!soldier || !soldier->activeInHierarchy()) {
         LetGo();
+        return;
+    }
+    // A vehicle stage is flown or steered by the vehicle pilot.
+    if (DeviceControls::Held held; _vehiclePilot.Decide(*soldier, _runtime->physics(), held)) {
+        _controls.Apply(held);
         return;
     }
     const PlayerComponent* player = soldier->getComponent<PlayerComponent>();

@@ -7,5 +7,6 @@ void StageMapComponent::read(engine::FieldReader& reader) {
     reader.field("respawnPoints", respawnPoints);
     reader.field("boundsMin", boundsMin);
     reader.field("boundsMax", boundsMax);
+    reader.field("playerTemplate", playerTemplate);
     hasGoal = reader.field("goalPosition", goalPosition) || hasGoal;
 }

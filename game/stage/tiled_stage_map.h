@@ -15,6 +15,9 @@ public:
     engine::Vec2 boundsMax;
     engine::Vec2 goalPosition;
     bool hasGoal = false;
+    // The template of the player the stage is played with: the soldier, or a vehicle.
+    static constexpr const char* DefaultPlayerTemplate = "Player/Soldier";
+    std::string playerTemplate = DefaultPlayerTemplate;
 
     void read(engine::FieldReader& reader) override;
 };

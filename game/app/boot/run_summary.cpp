@@ -97,6 +97,15 @@ nlohmann::ordered_json ScriptOutcome() {
     return shown;
 }
 
+// The kind of character the stage is played with ("PlayerComponent", "PlayerChopperComponent").
+nlohmann::ordered_json PlayerComponentName() {
+    if (!PlayerManager::IsRegistered(ConstantsManager::LocalPlayerId)) return nullptr;
+    const engine::Entity* player = PlayerManager::GetPlayerTransform(ConstantsManager::LocalPlayerId);
+    const auto* character = player ? dynamic_cast<const engine::Component*>(player->getComponent<IPlayerComponent>()) : nullptr;
+    if (!character) return nullptr;
+    return character->typeName();
+}
+
 const char* GameStateName(EnumGameState state) {
     switch (state) {
         case EnumGameState::MainMenu: return "MainMenu";
@@ -165,6 +174,7 @@ std::string RunSummaryJson(engine::Application& app) {
     } else {
         summary["player"] = nullptr;
     }
+    summary["playerComponent"] = PlayerComponentName();
     summary["entities"] = entities;
     summary["worldHash"] = hex;
     summary["dialogs"] = dialogsShown();
