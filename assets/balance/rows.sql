@@ -163,7 +163,7 @@ INSERT INTO WorldLevelReward (Id, WorldLevel, GoldPerStar, EnemyCount, PrisonerC
     (7,  22, 250, 22, 3),
     (8,  23, 280, 25, 4),
     (9,  24, 310,  0, 4),
-    (10, 25, 380, 12, 3),
+    (10, 25, 380,  8, 3),
     (11, 31, 420, 26, 4),
     (12, 32, 460, 30, 4),
     (13, 33, 500, 34, 5),

@@ -25,6 +25,7 @@ void AutopilotComponent::LetGo() {
     _controls.ReleaseAll();
     _brain.Reset();
     _vehiclePilot.Reset();
+    _bossFight.Reset();
 }
 
 int AutopilotComponent::GoalDirection(engine::Vec2 feet) {
@@ -70,9 +71,19 @@ void AutopilotComponent::onFrameBegin() {
     }
 
     const engine::Vec2 feet = soldier->position();
-    AutopilotView view =
-        AutopilotSenses::Read(_runtime->physics(), feet, GoalDirection(feet), player && player->IsGrounded());
-    view.facing = soldier->localScale().x < 0.0f ? -1 : 1;
+    const int direction = GoalDirection(feet);
+    const int facing = soldier->localScale().x < 0.0f ? -1 : 1;
+    // On a stage without a goal, a boss in sight is fought by the boss fight.
+    if (const StageMapComponent* map = _stageMap.get(); map && !map->hasGoal) {
+        const BossFightView fight =
+            AutopilotBossFight::Read(_runtime->physics(), feet, facing, player && player->IsGrounded());
+        if (_bossFight.Engaged(fight, engine::Time::time())) {
+            _controls.Apply(_bossFight.Decide(fight, engine::Time::time()));
+            return;
+        }
+    }
+    AutopilotView view = AutopilotSenses::Read(_runtime->physics(), feet, direction, player && player->IsGrounded());
+    view.facing = facing;
     view.laddered = player && player->IsLaddered();
     _controls.Apply(_brain.Decide(view, engine::Time::time()));
 }

@@ -4,6 +4,7 @@
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/core/runtime.h"
+#include "game/player/autopilot_boss_fight.h"
 #include "game/player/autopilot_brain.h"
 #include "game/player/autopilot_vehicle_pilot.h"
 #include "game/player/device_controls.h"
@@ -29,6 +30,7 @@ private:
 
     AutopilotBrain _brain;
     AutopilotVehiclePilot _vehiclePilot;
+    AutopilotBossFight _bossFight;
     DeviceControls _controls;
     engine::Runtime* _runtime = nullptr;
     engine::Ref<StageMapComponent> _stageMap;

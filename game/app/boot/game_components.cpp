@@ -47,5 +47,6 @@ void RegisterGameSteps() {
     RegisterStageSteps();
     RegisterHealthSteps();
     RegisterWeaponSteps();
+    RegisterEnemySteps();
     RegisterMenuSteps();
 }
