@@ -7,6 +7,7 @@
 #include "game/enemies/enemy_boss2_body_component.h"
 #include "game/enemies/enemy_boss2_component.h"
 #include "game/enemies/enemy_boss2_head_component.h"
+#include "game/enemies/enemy_boss2_path_check.h"
 #include "game/enemies/enemy_boss2_weapon_component.h"
 #include "game/enemies/enemy_boss3_component.h"
 #include "game/enemies/enemy_boss3_manager.h"
@@ -26,6 +27,7 @@
 #include "game/enemies/enemy_damager_component.h"
 #include "game/enemies/missile_bomb_component.h"
 #include "game/enemies/player_detector.h"
+#include "game/stage/stage_content_check.h"
 #include "game/enemies/training_dummy_component.h"
 
 void RegisterEnemyComponents() {
@@ -57,4 +59,5 @@ void RegisterEnemyComponents() {
 
 void RegisterEnemySteps() {
     StageScopeManager::Add("EnemyBoss3Manager", [] { EnemyBoss3Manager::Reset(); });
+    AddBuiltStageCheck("EnemyBoss2Paths", CheckBoss2Paths);
 }

@@ -72,11 +72,13 @@ DeviceControls::Held AutopilotVehiclePilot::SteerSubmarine(const FlightView& vie
     const engine::Vec2 wanted{SubmarineCruise, rise};
     const engine::Vec2 push = wanted - view.velocity;
     if (push.length() < SpeedTolerance || heading.lengthSquared() < 0.5f) return held;
-    // Pushing back would turn it round: it slows by drifting instead.
-    const float aim = std::clamp(Degrees(push), -MaxClimbAngle, MaxClimbAngle);
+    // Pushing back would turn it round: too fast, it points the way it wants to go and slows by
+    // drifting.
+    const bool braking = push.x < -SpeedTolerance;
+    const float aim = std::clamp(Degrees(braking ? wanted : push), -MaxClimbAngle, MaxClimbAngle);
     const float error = Wrap(aim - Degrees(heading));
     if (error > SteerTolerance) held.moveLeft = true;  // counter-clockwise
     if (error < -SteerTolerance) held.moveRight = true;
-    held.jump = std::fabs(error) < ThrustCone && push.x > -SpeedTolerance;
+    held.jump = std::fabs(error) < ThrustCone && !braking;
     return held;
 }

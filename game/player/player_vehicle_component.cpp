@@ -41,9 +41,10 @@ void PlayerVehicleComponent::onStart() {
 }
 
 void PlayerVehicleComponent::ArmWithEquipped() {
-    const ArmoryWeaponModel* weapon = ArmoryDatabaseManager::FindEquipped(ArmoryDatabaseManager::GetArmoryWeaponList());
-    const ArmoryGrenadeModel* grenade =
-        ArmoryDatabaseManager::FindEquipped(ArmoryDatabaseManager::GetArmoryGrenadeList());
+    const ArmoryWeaponListModel weapons = ArmoryDatabaseManager::GetArmoryWeaponList();
+    const ArmoryGrenadeListModel grenades = ArmoryDatabaseManager::GetArmoryGrenadeList();
+    const ArmoryWeaponModel* weapon = ArmoryDatabaseManager::FindEquipped(weapons);
+    const ArmoryGrenadeModel* grenade = ArmoryDatabaseManager::FindEquipped(grenades);
     if (!weapon || !grenade) {
         engine::Log::warning(std::string("Vehicle ") + entity().path() + ": no equipped " + (weapon ? "grenade" : "weapon") +
                              "; the ammunition is not shown");

@@ -46,6 +46,8 @@ void StageHostComponent::PlacePlayer() {
         return;
     }
     _player = engine::Runtime::current().instantiate(player);
+    // Named as the scene would name it: "Soldier", "Chopper".
+    if (engine::Entity* placed = _player.get()) placed->setName(player.substr(player.rfind('/') + 1));
 }
 
 void StageHostComponent::onStart() {
