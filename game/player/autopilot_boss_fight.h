@@ -38,8 +38,8 @@ struct BossFightView {
 class AutopilotBossFight {
 public:
     static constexpr float SightRange = 22.0f;
-    static constexpr float HoldNear = 5.5f;
-    static constexpr float HoldFar = 8.5f;
+    static constexpr float HoldNear = 5.0f;
+    static constexpr float HoldFar = 7.5f;
     // From a boss standing in place (that sends others out), further: room to shoot them down.
     static constexpr float StandOffFar = 13.0f;
     static constexpr float ForgetSeconds = 3.0f;  // a boss out of sight this long: the fight is over

@@ -40,7 +40,7 @@ protected:
 };
 
 // The shipped boss stands with its path's top right corner at (30, 10): the path runs down
-// 4.5 to a bottom leg at 5.5 from x 30 to 20, up the left side and back along the top; its
+// 4.5 to a bottom leg at 5.5 from x 30 to 22, up the left side and back along the top; its
 // parts reach about a unit from the path.
 TEST_P(BossPathCheckTest, NamesAPathThatCannotBeFlown) {
     MapText map(40, 16);
@@ -68,8 +68,8 @@ INSTANTIATE_TEST_SUITE_P(
                  json::array({MapText::prop("EnemyBoss2Component.points", "string", "[\"Path/P0\", \"Path/P1\", \"Path/P2\"]")}),
                  {},
                  "boss 'Bosses/Boss2': its path has 3 points, it needs 4"},
-        PathCase{"AKillZoneUnderTheBottomLeg", json::array(), {{"KillZone", 25, 1, 6, 3.8}},
-                 "its path from (30.0, 5.5) to (20.0, 5.5) runs through the killer 'KillZone'"},
+        PathCase{"AKillZoneUnderTheBottomLeg", json::array(), {{"KillZone", 26, 1, 4, 3.8}},
+                 "its path from (30.0, 5.5) to (22.0, 5.5) runs through the killer 'KillZone'"},
         PathCase{"SpikesBesideTheRightSide", json::array(), {{"Spikes", 31.0, 7, 0, 0}},
                  "its path from (30.0, 10.0) to (30.0, 5.5) runs through the killer 'Spikes'"}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -42,7 +42,7 @@ s.checkpoint(40.5, 1)
 s.checkpoint(98.5, 2)               # the machine's floor
 s.kill_zones()
 
-# ---- the machine: its path's top right corner (the path runs 10 units left of it and 4.5
+# ---- the machine: its path's top right corner (the path runs 8 units left of it and 4.5
 # down, where its bottom leg passes at the height of the soldier's gun), 10 units from the far
 # wall
 PATH_TOP_RIGHT = (136.0, GROUND + 1.2 + 4.5)
