@@ -41,7 +41,7 @@ public:
     static constexpr float HoldNear = 5.0f;
     static constexpr float HoldFar = 7.5f;
     // From a boss standing in place (that sends others out), further: room to shoot them down.
-    static constexpr float StandOffFar = 13.0f;
+    static constexpr float StandOffFar = 10.0f;
     static constexpr float ForgetSeconds = 3.0f;  // a boss out of sight this long: the fight is over
     static constexpr float JumpHoldSeconds = 0.12f;
 

@@ -193,29 +193,29 @@ INSTANTIATE_TEST_SUITE_P(
                   "left"},
         FightCase{"ABunkerIsShotFromFurtherOff",
                   [](BossFightView& v) {
-                      v.boss = v.enemy = 11.0f;
-                      v.bossEdgeX = 111.35f;
+                      v.boss = v.enemy = 9.5f;
+                      v.bossEdgeX = 109.85f;
                       v.inLineOfFire = true;
                   },
                   "fire"},
         FightCase{"AnEnemyBehindIsTurnedTo",
                   [](BossFightView& v) {
-                      v.boss = 11.0f;
-                      v.bossEdgeX = 111.35f;
+                      v.boss = 9.5f;
+                      v.bossEdgeX = 109.85f;
                       v.enemy = -2.0f;
                   },
                   "left"},
         FightCase{"FireComingInIsJumped",
                   [](BossFightView& v) {
-                      v.boss = v.enemy = 11.0f;
-                      v.bossEdgeX = 111.35f;
+                      v.boss = v.enemy = 9.5f;
+                      v.bossEdgeX = 109.85f;
                       v.incoming = true;
                   },
                   "jump"},
         FightCase{"WithAnEnemyAtArmsLengthItShootsInsteadOfJumping",
                   [](BossFightView& v) {
-                      v.boss = 11.0f;
-                      v.bossEdgeX = 111.35f;
+                      v.boss = 9.5f;
+                      v.bossEdgeX = 109.85f;
                       v.enemy = 1.0f;
                       v.inLineOfFire = true;
                       v.incoming = true;
