@@ -133,8 +133,14 @@ public:
                          {"boundsMin", vec(0, 0)},
                          {"boundsMax", vec(map_.width, map_.height)}};
         if (goal_) stageMap["goalPosition"] = vec(goal_->first, goal_->second);
+        const std::string player = TiledString(map_.properties, "playerTemplate", "", map_.file);
+        if (!player.empty()) {
+            requireTemplate(player, map_.file + ": \"playerTemplate\"");
+            stageMap["playerTemplate"] = player;
+        }
         // An arena map ("arena" true) is played, not finished: it has no goal.
         const bool isArena = TiledBool(map_.properties, "arena", false, map_.file);
+        if (isArena) stageMap["isArena"] = true;
         if (!goal_ && !hasBoss_ && !isArena) fail(map_.file, "has no \"Goal\" object (and no boss)");
         return json{{"name", stageName_}, {"components", json::array({stageMap})}, {"children", std::move(children)}};
     }

@@ -57,6 +57,7 @@ void RegisterGameSteps() {
     RegisterStageSteps();
     RegisterHealthSteps();
     RegisterWeaponSteps();
+    RegisterEnemySteps();
     RegisterMenuSteps();
     RegisterArenaSteps();
     // A full arena room sends the player to the menu's settings tab.

@@ -146,6 +146,15 @@ nlohmann::ordered_json Pickups() {
     return pickups;
 }
 
+// The kind of character the stage is played with ("PlayerComponent", "PlayerChopperComponent").
+nlohmann::ordered_json PlayerComponentName() {
+    if (!PlayerManager::IsRegistered(ConstantsManager::LocalPlayerId)) return nullptr;
+    const engine::Entity* player = PlayerManager::GetPlayerTransform(ConstantsManager::LocalPlayerId);
+    const auto* character = player ? dynamic_cast<const engine::Component*>(player->getComponent<IPlayerComponent>()) : nullptr;
+    if (!character) return nullptr;
+    return character->typeName();
+}
+
 const char* GameStateName(EnumGameState state) {
     switch (state) {
         case EnumGameState::MainMenu: return "MainMenu";
@@ -220,6 +229,7 @@ std::string RunSummaryJson(engine::Application& app) {
         summary["player"] = nullptr;
     }
     if (ArenaReport::Used()) summary["arena"] = ArenaReport::Json();
+    summary["playerComponent"] = PlayerComponentName();
     summary["entities"] = entities;
     summary["worldHash"] = hex;
     summary["dialogs"] = dialogsShown();
