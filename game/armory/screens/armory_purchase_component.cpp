@@ -1,12 +1,9 @@
 #include "game/armory/screens/armory_purchase_component.h"
 
 #include "engine/core/entity.h"
-#include "engine/platform/log.h"
 #include "engine/scene/field_reader.h"
 #include "engine/ui/ui_group.h"
 #include "engine/ui/ui_image.h"
-#include "game/app/button_binding.h"
-#include "game/app/game_manager.h"
 #include "game/app/sound_manager.h"
 #include "game/app/widget_lookup.h"
 #include "game/armory/armory_slot.h"
@@ -15,16 +12,9 @@
 #include "game/stage/gold_manager.h"
 
 void ArmoryPurchaseComponent::read(engine::FieldReader& reader) {
+    ArmoryBuyPanel::read(reader);
     reader.field("armoryBuyImage", armoryBuyImage);
-    reader.field("costText", costText);
     reader.field("lifeText", lifeText);
-    reader.field("buyButton", buyButton);
-    reader.field("closeButton", closeButton);
-}
-
-void ArmoryPurchaseComponent::onCreate() {
-    BindButtonClick(entity(), buyButton, [this] { OnClickBuyButton(); });
-    BindButtonClick(entity(), closeButton, [this] { OnClickCloseButton(); });
 }
 
 void ArmoryPurchaseComponent::SetArmoryUpgradeComponent(EnumHead enumHead, bool isSold, int cost) {
@@ -83,11 +73,6 @@ void ArmoryPurchaseComponent::OnClickBuyButton() {
     }
 }
 
-void ArmoryPurchaseComponent::OnClickCloseButton() {
-    entity().setActive(false);
-    SoundManager::PlaySfx(EnumSound::SfxClick);
-}
-
 bool ArmoryPurchaseComponent::UpdateHeadArmory() { return Buy(_enumHead); }
 bool ArmoryPurchaseComponent::UpdateBodyArmory() { return Buy(_enumBody); }
 bool ArmoryPurchaseComponent::UpdateArmsArmory() { return Buy(_enumArms); }
@@ -100,9 +85,7 @@ bool ArmoryPurchaseComponent::Buy(Kind kind) {
     auto* entry = FindEntry(list, kind);
     const int price = ArmoryDatabaseManager::GetArmoryCost(kind);
     const bool forSale = entry && entry->IsUnlocked && !entry->IsSold && price >= 0;
-    if (!forSale || !GoldManager::CanAfford(price)) {
-        engine::Log::info(std::string("Purchase of ") + ToString(kind) + " refused: " +
-                          (forSale ? "not enough gold" : "not for sale"));
+    if (!MayCharge("Purchase", ToString(kind), forSale, price)) {
         SetUp(kind, entry && entry->IsSold, price, entry && entry->IsUnlocked);
         ArmoryShopManager::UpdateArmoryShopItems();
         return false;
@@ -112,10 +95,4 @@ bool ArmoryPurchaseComponent::Buy(Kind kind) {
     SetUp(kind, true, ArmoryDatabaseManager::GetArmoryCost(kind));
     ArmoryShopManager::UpdateArmoryShopItems();
     return true;
-}
-
-void ArmoryPurchaseComponent::DeductGold(int price, PlayerDataBatch alongside) {
-    SoundManager::PlaySfx(EnumSound::SfxGainCoin);
-    GameManager::SetIsUpdateGoldWithAnimation(true);
-    GoldManager::AddGold(-price, std::move(alongside));
 }

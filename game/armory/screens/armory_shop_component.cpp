@@ -3,7 +3,6 @@
 #include <array>
 
 #include "engine/core/entity.h"
-#include "engine/platform/log.h"
 #include "engine/scene/field_reader.h"
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_scroll_view.h"
@@ -89,15 +88,9 @@ void ArmoryShopComponent::AdjustContentSize(int armoryCount) {
 template <class Kind, class Card>
 void ArmoryShopComponent::ShowList(int index) {
     SetScrollView(index);
-    engine::UIScrollView* current = _currentScrollRect.get();
-    engine::Entity* content = current ? current->content() : nullptr;
-    if (!content) {
-        engine::Log::error(entity().path() + ": the " + ArmorySlot<Kind>::name + " tab has no scroll view content");
-        return;
-    }
-    auto list = ArmorySlot<Kind>::Read();
-    AdjustContentSize(ShowListCards<Kind, Card>(entity(), *content, list,
-                                                [](Card& card, Kind kind) { card.SetArmoryShopItem(kind); }));
+    const auto shown = ShowSlotList<Kind, Card>(entity(), _currentScrollRect.get(),
+                                                [](Card& card, Kind kind) { card.SetArmoryShopItem(kind); });
+    if (shown) AdjustContentSize(*shown);
 }
 
 void ArmoryShopComponent::ShowArmoryWeapon() { ShowList<EnumWeapon, WeaponShopItemComponent>(WeaponIndex); }

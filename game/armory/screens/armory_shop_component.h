@@ -3,6 +3,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
+#include "game/armory/screens/armory_slot_tabs.h"
 #include "game/persistence/armory_models.h"
 
 namespace engine {
@@ -17,21 +18,13 @@ class ArmoryUpgradeComponent;
 //
 // Scene data names entity paths from the shop: the seven scroll views, whose content holds
 // the cards (at least one per kind of the slot), the two panels and the seven tab buttons.
-class ArmoryShopComponent : public engine::Component {
+class ArmoryShopComponent : public engine::Component, public ArmorySlotTabs {
 public:
-    static constexpr int WeaponIndex = 0;
-    static constexpr int GrenadeIndex = 1;
-    static constexpr int HeadIndex = 2;
-    static constexpr int BodyIndex = 3;
-    static constexpr int ArmsIndex = 4;
-    static constexpr int FeetIndex = 5;
-    static constexpr int GoldIndex = 6;
-    static constexpr int TabCount = 7;
+    static constexpr int GoldIndex = SlotCount;
+    static constexpr int TabCount = SlotCount + 1;
 
-    // Content height of a list: the base, and one more row of cards for every three.
+    // Content height of a list without cards.
     static constexpr float ContentBaseHeight = 150.0f;
-    static constexpr float ContentRowHeight = 40.0f;
-    static constexpr int CardsPerRow = 3;
 
     std::string weaponShopScrollView = "Lists/Weapons";
     std::string grenadeShopScrollView = "Lists/Grenades";

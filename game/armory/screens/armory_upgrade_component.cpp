@@ -1,12 +1,9 @@
 #include "game/armory/screens/armory_upgrade_component.h"
 
 #include "engine/core/entity.h"
-#include "engine/platform/log.h"
 #include "engine/scene/field_reader.h"
 #include "engine/ui/ui_group.h"
 #include "engine/ui/ui_image.h"
-#include "game/app/button_binding.h"
-#include "game/app/game_manager.h"
 #include "game/app/sound_manager.h"
 #include "game/app/widget_lookup.h"
 #include "game/armory/armory_slot.h"
@@ -15,21 +12,12 @@
 #include "game/stage/gold_manager.h"
 
 void ArmoryUpgradeComponent::read(engine::FieldReader& reader) {
-    reader.field("starOn", starOn.name);
-    reader.field("starOff", starOff.name);
-    reader.field("starImages", starImages);
+    ArmoryBuyPanel::read(reader);
+    ReadStars(reader);
     reader.field("armoryUpgradeImage", armoryUpgradeImage);
-    reader.field("costText", costText);
     reader.field("damageText", damageText);
     reader.field("ammoText", ammoText);
     reader.field("ammoUnliImage", ammoUnliImage);
-    reader.field("buyButton", buyButton);
-    reader.field("closeButton", closeButton);
-}
-
-void ArmoryUpgradeComponent::onCreate() {
-    BindButtonClick(entity(), buyButton, [this] { OnClickBuyButton(); });
-    BindButtonClick(entity(), closeButton, [this] { OnClickCloseButton(); });
 }
 
 void ArmoryUpgradeComponent::SetArmoryUpgradeComponent(EnumWeapon enumWeapon, int level, int cost) {
@@ -50,7 +38,7 @@ void ArmoryUpgradeComponent::SetUp(Kind kind, int level, int cost, bool isUnlock
     if (level >= MaxArmoryLevel) {
         SetMax();
     } else {
-        DrawStars(entity(), starImages, level, starOn, starOff);
+        DrawLevelStars(entity(), level);
         SetWidgetText(entity(), costText, PriceText(cost));
         // A negative price (a stored level of 0 or below) is not for sale.
         EnableBuyButton(isUnlocked && cost >= 0 && GoldManager::CanAfford(cost));
@@ -67,12 +55,12 @@ void ArmoryUpgradeComponent::SetUp(Kind kind, int level, int cost, bool isUnlock
 }
 
 void ArmoryUpgradeComponent::SetMax() {
-    DrawStars(entity(), starImages, MaxArmoryLevel, starOn, starOff);
+    DrawLevelStars(entity(), MaxArmoryLevel);
     SetWidgetText(entity(), costText, "MAX");
     EnableBuyButton(false);
 }
 
-void ArmoryUpgradeComponent::ClearStars() { DrawStars(entity(), starImages, 0, starOn, starOff); }
+void ArmoryUpgradeComponent::ClearStars() { DrawLevelStars(entity(), 0); }
 
 void ArmoryUpgradeComponent::EnableBuyButton(bool enabled) {
     SetButtonEnabled(FindWidget<engine::UIGroup>(entity(), buyButton), enabled);
@@ -81,11 +69,6 @@ void ArmoryUpgradeComponent::EnableBuyButton(bool enabled) {
 void ArmoryUpgradeComponent::OnClickBuyButton() {
     SoundManager::PlaySfx(EnumSound::SfxClick);
     UpdateArmory();
-}
-
-void ArmoryUpgradeComponent::OnClickCloseButton() {
-    entity().setActive(false);
-    SoundManager::PlaySfx(EnumSound::SfxClick);
 }
 
 bool ArmoryUpgradeComponent::UpdateArmory() { return _isWeapon ? Upgrade(_enumWeapon) : Upgrade(_enumGrenade); }
@@ -97,9 +80,7 @@ bool ArmoryUpgradeComponent::Upgrade(Kind kind) {
     auto* entry = FindEntry(list, kind);
     const int price = ArmoryDatabaseManager::GetArmoryCost(kind);
     const bool forSale = entry && entry->IsUnlocked && entry->Level < MaxArmoryLevel && price >= 0;
-    if (!forSale || !GoldManager::CanAfford(price)) {
-        engine::Log::info(std::string("Upgrade of ") + ToString(kind) + " refused: " +
-                          (forSale ? "not enough gold" : "not for sale"));
+    if (!MayCharge("Upgrade", ToString(kind), forSale, price)) {
         SetUp(kind, entry ? entry->Level : 0, price, entry && entry->IsUnlocked);
         ArmoryShopManager::UpdateArmoryShopItems();
         return false;
@@ -110,10 +91,4 @@ bool ArmoryUpgradeComponent::Upgrade(Kind kind) {
     SetUp(kind, level, ArmoryDatabaseManager::GetArmoryCost(kind));
     ArmoryShopManager::UpdateArmoryShopItems();
     return true;
-}
-
-void ArmoryUpgradeComponent::DeductGold(int price, PlayerDataBatch alongside) {
-    SoundManager::PlaySfx(EnumSound::SfxGainCoin);
-    GameManager::SetIsUpdateGoldWithAnimation(true);
-    GoldManager::AddGold(-price, std::move(alongside));
 }

@@ -2,10 +2,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/component.h"
-#include "game/app/asset_ref.h"
+#include "game/armory/screens/armory_buy_panel.h"
+#include "game/armory/screens/level_stars.h"
 #include "game/persistence/armory_models.h"
-#include "game/persistence/player_data_manager.h"
 
 // The upgrade panel: a weapon or grenade with its stars, damage and ammunition at its level,
 // and a buy button that raises the level by one for the price of the next upgrade.
@@ -16,30 +15,21 @@
 // cards are redrawn. The level and the gold are stored in one write.
 //
 // Scene data names entity paths from the panel: `starImages` (5), `armoryUpgradeImage`,
-// `costText`, `damageText`, `ammoText`, `ammoUnliImage`, `buyButton` (a canvas group with the
-// button) and `closeButton`.
-class ArmoryUpgradeComponent : public engine::Component {
+// `damageText`, `ammoText` and `ammoUnliImage`, and those of ArmoryBuyPanel.
+class ArmoryUpgradeComponent : public ArmoryBuyPanel, public LevelStars {
 public:
-    SpriteRef starOn{"ui:ui/star_full"};
-    SpriteRef starOff{"ui:ui/star_empty"};
-    std::vector<std::string> starImages{"Stars/Star1", "Stars/Star2", "Stars/Star3", "Stars/Star4", "Stars/Star5"};
     std::string armoryUpgradeImage = "Picture";
-    std::string costText = "BuyButton/Cost";
     std::string damageText = "Damage";
     std::string ammoText = "Ammo";
     std::string ammoUnliImage = "AmmoUnlimited";
-    std::string buyButton = "BuyButton";
-    std::string closeButton = "CloseButton";
 
     void read(engine::FieldReader& reader) override;
-    void onCreate() override;
 
     void SetArmoryUpgradeComponent(EnumWeapon enumWeapon, int level, int cost);
     void SetArmoryUpgradeComponent(EnumGrenade enumGrenade, int level, int cost);
     void SetMax();
     void ClearStars();
-    void OnClickBuyButton();
-    void OnClickCloseButton();
+    void OnClickBuyButton() override;
     // Raises the remembered item by one level and spends its price; false when a check at the
     // press refused it (nothing was charged).
     bool UpdateArmory();
@@ -55,8 +45,6 @@ private:
     template <class Kind>
     bool Upgrade(Kind kind);
     void EnableBuyButton(bool enabled);
-    // Spends the price, stored in one write with the raised list.
-    void DeductGold(int price, PlayerDataBatch alongside);
 
     bool _isWeapon = true;
     EnumWeapon _enumWeapon{};

@@ -3,10 +3,12 @@
 #include "engine/core/entity.h"
 #include "engine/scene/field_reader.h"
 #include "engine/ui/ui_group.h"
+#include "engine/ui/ui_image.h"
 #include "game/app/button_binding.h"
 #include "game/app/sound_manager.h"
 #include "game/app/widget_lookup.h"
 #include "game/armory/screens/armory_widgets.h"
+#include "game/armory/sprite_picture.h"
 
 void BaseEquipItemComponent::read(engine::FieldReader& reader) {
     reader.field("equipItemImage", equipItemImage);
@@ -35,4 +37,8 @@ void BaseEquipItemComponent::DrawText(bool isEquipped) {
 void BaseEquipItemComponent::DrawButton(bool showLock, bool enabled) {
     ShowWidget(entity(), lockImage, showLock);
     SetButtonEnabled(FindWidget<engine::UIGroup>(entity(), equipItemButton), enabled);
+}
+
+void BaseEquipItemComponent::DrawPicture(const SpriteRef& sprite) {
+    ShowSprite(FindWidget<engine::UIImage>(entity(), equipItemImage), sprite);
 }

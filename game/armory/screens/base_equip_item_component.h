@@ -2,6 +2,7 @@
 #include <string>
 
 #include "engine/core/component.h"
+#include "game/app/asset_ref.h"
 #include "game/armory/screens/equip_manager.h"
 
 // A card of the equipment screen: the item's picture, a lock while it is locked, and an
@@ -34,6 +35,7 @@ public:
 
 protected:
     void DrawText(bool isEquipped);
+    void DrawPicture(const SpriteRef& sprite);
     void DrawButton(bool showLock, bool enabled);
 
     bool _isUnlocked = false;

@@ -47,3 +47,7 @@ void BaseShopItemComponent::DrawCost(const std::string& text, const SpriteRef* b
     ShowWidget(entity(), stateBadge, badge != nullptr);
     if (badge) ShowSprite(FindWidget<engine::UIImage>(entity(), stateBadge), *badge);
 }
+
+void BaseShopItemComponent::DrawPicture(const SpriteRef& sprite) {
+    ShowSprite(FindWidget<engine::UIImage>(entity(), armoryShopItemImage), sprite);
+}

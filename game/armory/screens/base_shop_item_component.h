@@ -41,6 +41,7 @@ protected:
     void DrawLock(bool isUnlocked);
     // The price text, with the badge behind it (none for a price).
     void DrawCost(const std::string& text, const SpriteRef* badge);
+    void DrawPicture(const SpriteRef& sprite);
 
     engine::Ref<ArmoryShopComponent> armoryShopComponent;
     int _cost = -1;

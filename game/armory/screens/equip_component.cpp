@@ -95,16 +95,9 @@ void EquipComponent::AdjustContentSize(int armoryCount) {
 template <class Kind, class Card>
 void EquipComponent::ShowList(int index) {
     SetScrollRect(index);
-    engine::UIScrollView* current = _currentScrollRect.get();
-    engine::Entity* content = current ? current->content() : nullptr;
-    if (!content) {
-        engine::Log::error(entity().path() + ": the " + ArmorySlot<Kind>::name + " tab has no scroll view content");
-        return;
-    }
-    auto list = ArmorySlot<Kind>::Read();
-    for (const auto& card : content->children()) card->setActive(false);
-    AdjustContentSize(ShowListCards<Kind, Card>(entity(), *content, list,
-                                                [](Card& card, Kind kind) { card.SetEquipItem(kind); }));
+    const auto shown = ShowSlotList<Kind, Card>(entity(), _currentScrollRect.get(),
+                                                [](Card& card, Kind kind) { card.SetEquipItem(kind); });
+    if (shown) AdjustContentSize(*shown);
 }
 
 void EquipComponent::ShowWeapons() { ShowList<EnumWeapon, WeaponEquipItemComponent>(WeaponIndex); }

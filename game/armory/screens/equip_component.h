@@ -3,6 +3,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
+#include "game/armory/screens/armory_slot_tabs.h"
 #include "game/armory/screens/equip_manager.h"
 
 namespace engine {
@@ -15,19 +16,12 @@ class UIScrollView;
 //
 // Scene data names entity paths from the screen: the six pictures, the six scroll views (whose
 // content holds the cards, at least one per kind of the slot) and the six tab buttons.
-class EquipComponent : public engine::Component, public IEquipComponent {
+class EquipComponent : public engine::Component, public IEquipComponent, public ArmorySlotTabs {
 public:
-    static constexpr int WeaponIndex = 0;
-    static constexpr int GrenadeIndex = 1;
-    static constexpr int HeadIndex = 2;
-    static constexpr int BodyIndex = 3;
-    static constexpr int ArmsIndex = 4;
-    static constexpr int FeetIndex = 5;
-    static constexpr int TabCount = 6;
+    static constexpr int TabCount = SlotCount;
 
+    // Content height of a list without cards.
     static constexpr float ContentBaseHeight = 155.0f;
-    static constexpr float ContentRowHeight = 40.0f;
-    static constexpr int CardsPerRow = 3;
 
     std::string weaponImage = "Equipped/Weapon/Picture";
     std::string grenadeImage = "Equipped/Grenade/Picture";

@@ -3,10 +3,10 @@
 #include "engine/core/entity.h"
 #include "engine/platform/log.h"
 #include "engine/scene/field_reader.h"
-#include "engine/ui/ui_image.h"
 #include "game/app/widget_lookup.h"
 #include "game/armory/armory_slot.h"
 #include "game/armory/screens/armory_widgets.h"
+#include "game/armory/screens/list_cards.h"
 #include "game/persistence/player_data_manager.h"
 
 namespace {
@@ -24,27 +24,36 @@ bool Equip(typename ArmorySlot<Kind>::List& list, Kind kind, bool allowed, const
     PlayerDataManager::SetValue(ArmorySlot<Kind>::key, list.ToJson());
     return true;
 }
+
+// Equips the card's item if its stored entry passes `allowed(entry)`, and redraws the card
+// (and, after a change, every equipment card and picture).
+template <class Card, class Kind, class Allowed>
+bool EquipFromCard(Card& card, Kind kind, Allowed allowed) {
+    auto list = ArmorySlot<Kind>::Read();
+    const auto* entry = FindEntry(list, kind);
+    const bool equipped = Equip(list, kind, entry && allowed(*entry), card.entity());
+    card.SetEquipItem(kind);
+    if (equipped) EquipManager::UpdateEquipItems();
+    return equipped;
+}
 }  // namespace
 
 template <class Kind>
 void LevelledEquipItemComponent<Kind>::read(engine::FieldReader& reader) {
     BaseEquipItemComponent::read(reader);
-    reader.field("starOn", starOn.name);
-    reader.field("starOff", starOff.name);
-    reader.field("starImages", starImages);
+    ReadStars(reader);
 }
 
 template <class Kind>
 void LevelledEquipItemComponent<Kind>::SetEquipItem(Kind kind) {
     auto list = ArmorySlot<Kind>::Read();
-    const auto* entry = FindEntry(list, kind);
-    if (!entry) engine::Log::warning(entity().path() + ": the " + ArmorySlot<Kind>::name + " list has no " + ToString(kind));
+    const auto* entry = FindCardEntry(entity(), list, kind);
     _kind = kind;
     _hasKind = true;
     _isUnlocked = entry && entry->IsUnlocked;
     _level = entry ? entry->Level : 0;
     DrawText(entry && entry->IsEquipped);
-    ShowSprite(FindWidget<engine::UIImage>(entity(), equipItemImage), ArmorySlot<Kind>::BoxSprite(kind));
+    DrawPicture(ArmorySlot<Kind>::BoxSprite(kind));
     SetArmoryShopItem(_level, _isUnlocked);
 }
 
@@ -57,36 +66,29 @@ template <class Kind>
 void LevelledEquipItemComponent<Kind>::SetArmoryShopItem(int level, bool isUnlocked) {
     ClearStars();
     DrawButton(!isUnlocked, isUnlocked);
-    DrawStars(entity(), starImages, level, starOn, starOff);
+    DrawLevelStars(entity(), level);
 }
 
 template <class Kind>
 void LevelledEquipItemComponent<Kind>::ClearStars() {
-    DrawStars(entity(), starImages, 0, starOn, starOff);
+    DrawLevelStars(entity(), 0);
 }
 
 template <class Kind>
 bool LevelledEquipItemComponent<Kind>::UpdateEquipItem() {
-    if (!_hasKind) return false;
-    auto list = ArmorySlot<Kind>::Read();
-    const auto* entry = FindEntry(list, _kind);
-    const bool equipped = Equip(list, _kind, entry && entry->IsUnlocked, entity());
-    SetEquipItem(_kind);
-    if (equipped) EquipManager::UpdateEquipItems();
-    return equipped;
+    return _hasKind && EquipFromCard(*this, _kind, [](const auto& entry) { return entry.IsUnlocked; });
 }
 
 template <class Kind>
 void GearEquipItemComponent<Kind>::SetEquipItem(Kind kind) {
     auto list = ArmorySlot<Kind>::Read();
-    const auto* entry = FindEntry(list, kind);
-    if (!entry) engine::Log::warning(entity().path() + ": the " + ArmorySlot<Kind>::name + " list has no " + ToString(kind));
+    const auto* entry = FindCardEntry(entity(), list, kind);
     _kind = kind;
     _hasKind = true;
     _isUnlocked = entry && entry->IsUnlocked;
     _isSold = entry && entry->IsSold;
     DrawText(entry && entry->IsEquipped);
-    ShowSprite(FindWidget<engine::UIImage>(entity(), equipItemImage), ArmorySlot<Kind>::BoxSprite(kind));
+    DrawPicture(ArmorySlot<Kind>::BoxSprite(kind));
     SetArmoryShopItem(_isUnlocked, _isSold);
 }
 
@@ -102,13 +104,8 @@ void GearEquipItemComponent<Kind>::SetArmoryShopItem(bool isUnlocked, bool isSol
 
 template <class Kind>
 bool GearEquipItemComponent<Kind>::UpdateEquipItem() {
-    if (!_hasKind) return false;
-    auto list = ArmorySlot<Kind>::Read();
-    const auto* entry = FindEntry(list, _kind);
-    const bool equipped = Equip(list, _kind, entry && entry->IsUnlocked && entry->IsSold, entity());
-    SetEquipItem(_kind);
-    if (equipped) EquipManager::UpdateEquipItems();
-    return equipped;
+    return _hasKind &&
+           EquipFromCard(*this, _kind, [](const auto& entry) { return entry.IsUnlocked && entry.IsSold; });
 }
 
 template class LevelledEquipItemComponent<EnumWeapon>;

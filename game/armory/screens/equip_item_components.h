@@ -2,17 +2,14 @@
 #include <string>
 #include <vector>
 
-#include "game/app/asset_ref.h"
+#include "game/armory/screens/level_stars.h"
 #include "game/armory/screens/base_equip_item_component.h"
 #include "game/persistence/armory_models.h"
 
 // A weapon or grenade card: stars for its upgrade level; it may be equipped once unlocked.
 template <class Kind>
-class LevelledEquipItemComponent : public BaseEquipItemComponent {
+class LevelledEquipItemComponent : public BaseEquipItemComponent, public LevelStars {
 public:
-    SpriteRef starOn{"ui:ui/star_full"};
-    SpriteRef starOff{"ui:ui/star_empty"};
-    std::vector<std::string> starImages{"Stars/Star1", "Stars/Star2", "Stars/Star3", "Stars/Star4", "Stars/Star5"};
 
     void read(engine::FieldReader& reader) override;
 

@@ -1,10 +1,22 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/entity.h"
 #include "engine/platform/log.h"
+#include "engine/ui/ui_scroll_view.h"
 #include "game/armory/armory_slot.h"
+
+// The first entry of `kind` in a card's copy of the slot's list, or null, logged as the card's,
+// when the list has none.
+template <class Kind>
+typename ArmorySlot<Kind>::Entry* FindCardEntry(const engine::Entity& card, typename ArmorySlot<Kind>::List& list,
+                                                Kind kind) {
+    auto* entry = FindEntry(list, kind);
+    if (!entry) engine::Log::warning(card.path() + ": the " + ArmorySlot<Kind>::name + " list has no " + ToString(kind));
+    return entry;
+}
 
 // Shows one card of `content` per item kind of the slot's list, in list order, and has each
 // drawn by `draw(card, kind)`. A stored list may hold a kind more than once (an edited or cloud
@@ -32,4 +44,19 @@ int ShowListCards(const engine::Entity& screen, engine::Entity& content, typenam
         ++shown;
     }
     return shown;
+}
+
+// Fills a slot's tab: hides every card of the view's content, reads the slot's list and shows
+// its cards (see ShowListCards). Returns how many are shown, or nothing, logged, for a view
+// without content.
+template <class Kind, class Card, class Draw>
+std::optional<int> ShowSlotList(const engine::Entity& screen, engine::UIScrollView* view, Draw draw) {
+    engine::Entity* content = view ? view->content() : nullptr;
+    if (!content) {
+        engine::Log::error(screen.path() + ": the " + ArmorySlot<Kind>::name + " tab has no scroll view content");
+        return std::nullopt;
+    }
+    auto list = ArmorySlot<Kind>::Read();
+    for (const auto& card : content->children()) card->setActive(false);
+    return ShowListCards<Kind, Card>(screen, *content, list, draw);
 }

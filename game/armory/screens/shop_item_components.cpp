@@ -1,28 +1,24 @@
 #include "game/armory/screens/shop_item_components.h"
 
 #include "engine/core/entity.h"
-#include "engine/platform/log.h"
 #include "engine/scene/field_reader.h"
-#include "engine/ui/ui_image.h"
 #include "game/app/sound_manager.h"
 #include "game/app/widget_lookup.h"
 #include "game/armory/armory_slot.h"
 #include "game/armory/screens/armory_shop_component.h"
 #include "game/armory/screens/armory_widgets.h"
+#include "game/armory/screens/list_cards.h"
 
 template <class Kind>
 void LevelledShopItemComponent<Kind>::read(engine::FieldReader& reader) {
     BaseShopItemComponent::read(reader);
-    reader.field("starOn", starOn.name);
-    reader.field("starOff", starOff.name);
-    reader.field("starImages", starImages);
+    ReadStars(reader);
 }
 
 template <class Kind>
 void LevelledShopItemComponent<Kind>::SetArmoryShopItem(Kind kind) {
     auto list = ArmorySlot<Kind>::Read();
-    const auto* entry = FindEntry(list, kind);
-    if (!entry) engine::Log::warning(entity().path() + ": the " + ArmorySlot<Kind>::name + " list has no " + ToString(kind));
+    const auto* entry = FindCardEntry(entity(), list, kind);
     _kind = kind;
     _hasKind = true;
     _level = entry ? entry->Level : 0;
@@ -30,7 +26,7 @@ void LevelledShopItemComponent<Kind>::SetArmoryShopItem(Kind kind) {
     _cost = ArmoryDatabaseManager::GetArmoryCost(kind);
     const bool isMax = _level >= MaxArmoryLevel;
     DrawCost(isMax ? "MAX" : PriceText(_cost), isMax ? &maxBadge : nullptr);
-    ShowSprite(FindWidget<engine::UIImage>(entity(), armoryShopItemImage), ArmorySlot<Kind>::BoxSprite(kind));
+    DrawPicture(ArmorySlot<Kind>::BoxSprite(kind));
     SetArmoryShopItem(_level, _isUnlocked);
 }
 
@@ -43,12 +39,12 @@ template <class Kind>
 void LevelledShopItemComponent<Kind>::SetArmoryShopItem(int level, bool isUnlocked) {
     ClearStars();
     DrawLock(isUnlocked);
-    DrawStars(entity(), starImages, level, starOn, starOff);
+    DrawLevelStars(entity(), level);
 }
 
 template <class Kind>
 void LevelledShopItemComponent<Kind>::ClearStars() {
-    DrawStars(entity(), starImages, 0, starOn, starOff);
+    DrawLevelStars(entity(), 0);
 }
 
 template <class Kind>
@@ -60,15 +56,14 @@ void LevelledShopItemComponent<Kind>::OnClickArmoryShopItemButton() {
 template <class Kind>
 void GearShopItemComponent<Kind>::SetArmoryShopItem(Kind kind) {
     auto list = ArmorySlot<Kind>::Read();
-    const auto* entry = FindEntry(list, kind);
-    if (!entry) engine::Log::warning(entity().path() + ": the " + ArmorySlot<Kind>::name + " list has no " + ToString(kind));
+    const auto* entry = FindCardEntry(entity(), list, kind);
     _kind = kind;
     _hasKind = true;
     _isUnlocked = entry && entry->IsUnlocked;
     _isSold = entry && entry->IsSold;
     _cost = ArmoryDatabaseManager::GetArmoryCost(kind);
     DrawCost(_isSold ? "SOLD" : PriceText(_cost), _isSold ? &soldBadge : nullptr);
-    ShowSprite(FindWidget<engine::UIImage>(entity(), armoryShopItemImage), ArmorySlot<Kind>::BoxSprite(kind));
+    DrawPicture(ArmorySlot<Kind>::BoxSprite(kind));
     SetArmoryShopItem(_isUnlocked);
 }
 

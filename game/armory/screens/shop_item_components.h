@@ -2,18 +2,15 @@
 #include <string>
 #include <vector>
 
-#include "game/app/asset_ref.h"
+#include "game/armory/screens/level_stars.h"
 #include "game/armory/screens/base_shop_item_component.h"
 #include "game/persistence/armory_models.h"
 
 // A weapon or grenade card: five stars for the upgrade level, the price of the next upgrade
 // ("MAX" at level 5); its button opens the upgrade panel.
 template <class Kind>
-class LevelledShopItemComponent : public BaseShopItemComponent {
+class LevelledShopItemComponent : public BaseShopItemComponent, public LevelStars {
 public:
-    SpriteRef starOn{"ui:ui/star_full"};
-    SpriteRef starOff{"ui:ui/star_empty"};
-    std::vector<std::string> starImages{"Stars/Star1", "Stars/Star2", "Stars/Star3", "Stars/Star4", "Stars/Star5"};
 
     void read(engine::FieldReader& reader) override;
 
