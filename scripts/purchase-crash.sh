@@ -42,23 +42,24 @@ URL=http://127.0.0.1:$PORT
 # The game's options for a run of SCRIPT; the frame limit bounds the run as well.
 options() {
   echo --headless --assets-dir "$ASSETS" --data-dir "$WORK/data" --config-dir "$WORK/config" \
-    --scene GoldShopTest --ui-script "$1" --store "$URL" --frames 1000000
+    --scene MenuScene --ui-script "$1" --store "$URL" --frames 1000000
 }
 game() { timeout 20 "$GAME" $(options "$1") >/dev/null 2>&1; }
 install() { cat "$WORK/data/StoreInstall" 2>/dev/null || true; }
 purchases() { curl -s --max-time 2 "$URL/store/v1/purchases?install=$(install)"; }
 gold_of() { echo "${1#gold}"; }
 
-printf 'wait-scene GoldShopTest\nwait 200000\n' >"$WORK/recover.txt"
+printf 'wait-scene MenuScene\nwait 200000\n' >"$WORK/recover.txt"
 PACKS=(15000 40000 100000 240000 560000 1280000)
 mkfifo "$WORK/log"
 kills=0 finished=0 creditedNotCompleted=0
 declare -A killedWhile=([awaiting]=0 [pending]=0 [completed]=0)
 
 for run in $(seq "$RUNS"); do
-  pack=${PACKS[RANDOM % ${#PACKS[@]}]}
-  printf 'wait-scene GoldShopTest\nwait-widget "Shop/GoldShop/Gold%s/BuyButton"\nclick "Shop/GoldShop/Gold%s/BuyButton"\nwait-widget "Pop Ups/Holder/PopUpOk/OkButton"\nclick "Pop Ups/Holder/PopUpOk/OkButton"\nwait 200000\n' \
-    "$pack" "$pack" >"$WORK/buy.txt"
+  card=$((RANDOM % ${#PACKS[@]} + 1))  # the armory's gold tab lists the packs in this order
+  shop="Canvas/Armory/Panel/ArmoryShop"
+  printf 'wait-scene MenuScene\nclick "Canvas/TabBar/ArmoryButton"\nclick "%s/Tabs/Gold"\nwait-widget "%s/Lists/Gold/Content/Card%s/BuyButton"\nclick "%s/Lists/Gold/Content/Card%s/BuyButton"\nwait-widget "Pop Ups/Holder/PopUpOk/OkButton"\nclick "Pop Ups/Holder/PopUpOk/OkButton"\nwait 200000\n' \
+    "$shop" "$shop" "$card" "$shop" "$card" >"$WORK/buy.txt"
   # Started directly, so that the kill reaches the game itself; its log lines come through the
   # pipe as they are written.
   "$GAME" $(options "$WORK/buy.txt") --store-outcome approve >/dev/null 2>"$WORK/log" &

@@ -34,7 +34,8 @@ public:
     virtual void stopAll() = 0;
 };
 
-// Plays nothing; a voice lasts its clip's duration in game time, a looped one until stopped.
+// Plays nothing; a voice lasts its clip's duration in game time, a looped one until stopped
+// (a SilentAudioBackend, which can also mix what it would have played).
 std::unique_ptr<AudioBackend> makeSilentAudioBackend();
 // The sound device through SDL_mixer; nullptr (and `error` filled) when it cannot be opened.
 std::unique_ptr<AudioBackend> makeMixerAudioBackend(std::string* error);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/audio/audio_backend.h"
+#include "engine/audio/mix_bus.h"
 #include "engine/platform/log.h"
 
 namespace engine {
@@ -15,11 +16,23 @@ constexpr int kMaxChannels = 256;
 
 Uint8 panLevel(float side) { return static_cast<Uint8>(std::lround(255.0f * std::clamp(side, 0.0f, 1.0f))); }
 
+// The finished mix (signed 16-bit, the format the device is opened with) through the limiter.
+void LimitMix(void*, Uint8* stream, int bytes) {
+    auto* samples = reinterpret_cast<Sint16*>(stream);
+    for (int i = 0; i < bytes / 2; ++i) {
+        samples[i] = static_cast<Sint16>(std::lround(MixBus::Limit(samples[i] / 32768.0f) * 32767.0f));
+    }
+}
+
 class MixerBackend final : public AudioBackend {
 public:
-    MixerBackend() { slots_.resize(static_cast<std::size_t>(Mix_AllocateChannels(kStartChannels))); }
+    MixerBackend() {
+        slots_.resize(static_cast<std::size_t>(Mix_AllocateChannels(kStartChannels)));
+        Mix_SetPostMix(LimitMix, nullptr);
+    }
 
     ~MixerBackend() override {
+        Mix_SetPostMix(nullptr, nullptr);
         Mix_HaltChannel(-1);
         slots_.clear();
         Mix_CloseAudio();
@@ -112,9 +125,10 @@ private:
     }
 
     static void applyMix(int channel, VoiceMix mix) {
-        Mix_Volume(channel, static_cast<int>(std::lround(MIX_MAX_VOLUME * std::clamp(mix.volume, 0.0f, 1.0f))));
-        const float pan = std::clamp(mix.pan, -1.0f, 1.0f);
-        Mix_SetPanning(channel, panLevel(1.0f - pan), panLevel(1.0f + pan));
+        Mix_Volume(channel, static_cast<int>(std::lround(MIX_MAX_VOLUME * MixBus::VoiceGain(mix.volume))));
+        float left = 0.0f, right = 0.0f;
+        MixBus::PanGains(mix.pan, left, right);
+        Mix_SetPanning(channel, panLevel(left), panLevel(right));
     }
 
     std::vector<Slot> slots_;
@@ -129,7 +143,7 @@ std::unique_ptr<AudioBackend> makeMixerAudioBackend(std::string* error) {
         if (error) *error = SDL_GetError();
         return nullptr;
     }
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    if (Mix_OpenAudio(MixBus::SampleRate, AUDIO_S16SYS, 2, 1024) != 0) {
         if (error) *error = Mix_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;

@@ -42,6 +42,7 @@ std::optional<WavInfo> parse(std::string_view b, std::uint64_t totalBytes) {
             if (!haveFormat || byteRate == 0 || info.channels == 0 || info.sampleRate == 0) return std::nullopt;
             const std::uint64_t available = totalBytes > body ? totalBytes - body : 0;
             info.dataBytes = static_cast<std::uint32_t>(std::min<std::uint64_t>(size, available));
+            info.dataOffset = static_cast<std::uint32_t>(body);
             info.duration = static_cast<float>(static_cast<double>(info.dataBytes) / byteRate);
             return info;
         }
@@ -65,6 +66,30 @@ std::optional<WavInfo> readWavFileInfo(const std::string& path) {
     in.read(head.data(), static_cast<std::streamsize>(head.size()));
     head.resize(static_cast<std::size_t>(in.gcount()));
     return parse(head, total);
+}
+
+std::optional<WavSamples> readWavFileSamples(const std::string& path) {
+    const std::optional<WavInfo> info = readWavFileInfo(path);
+    if (!info || (info->bitsPerSample != 8 && info->bitsPerSample != 16)) return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    in.seekg(info->dataOffset);
+    std::string data(info->dataBytes, '\0');
+    in.read(data.data(), static_cast<std::streamsize>(data.size()));
+    data.resize(static_cast<std::size_t>(in.gcount()));
+    WavSamples out;
+    out.channels = info->channels;
+    out.sampleRate = info->sampleRate;
+    if (info->bitsPerSample == 16) {
+        out.samples.reserve(data.size() / 2);
+        for (std::size_t at = 0; at + 1 < data.size(); at += 2) {
+            out.samples.push_back(static_cast<float>(static_cast<std::int16_t>(u16(data, at))) / 32768.0f);
+        }
+    } else {
+        out.samples.reserve(data.size());
+        for (char c : data) out.samples.push_back((static_cast<float>(static_cast<unsigned char>(c)) - 128.0f) / 128.0f);
+    }
+    return out;
 }
 
 }  // namespace engine

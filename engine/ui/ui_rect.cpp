@@ -34,13 +34,33 @@ void UIRect::stretchToParent() {
 
 Rect canvasRect() { return {0.0f, 0.0f, static_cast<float>(kCanvasWidth), static_cast<float>(kCanvasHeight)}; }
 
-Rect uiRectOf(const Entity& entity) {
-    if (entity.getComponent<UICanvas>()) return canvasRect();
-    const Rect parent = entity.parent() ? uiRectOf(*entity.parent()) : canvasRect();
-    if (const UIRect* r = entity.getComponent<UIRect>()) {
-        return r->compute(parent, entity.localPosition(), entity.localScale());
-    }
-    return parent;
+Rect UILayout::placed() const {
+    Rect r{origin.x + scale.x * layout.x, origin.y + scale.y * layout.y, scale.x * layout.width, scale.y * layout.height};
+    if (r.width < 0) r.x += r.width, r.width = -r.width;
+    if (r.height < 0) r.y += r.height, r.height = -r.height;
+    return r;
 }
+
+UILayout canvasLayout() { return UILayout{canvasRect()}; }
+
+UILayout childLayout(const Entity& entity, const UILayout& parent) {
+    const UIRect* r = entity.getComponent<UIRect>();
+    if (!r) return parent;
+    UILayout out;
+    out.layout = r->compute(parent.layout, entity.localPosition());
+    const Vec2 s = entity.localScale();
+    const Vec2 pivotPoint{out.layout.x + out.layout.width * r->pivot.x, out.layout.y + out.layout.height * r->pivot.y};
+    // The parent's mapping after this element's scaling about its pivot.
+    out.origin = parent.origin + scaleBy(scaleBy(parent.scale, pivotPoint), Vec2{1.0f - s.x, 1.0f - s.y});
+    out.scale = scaleBy(parent.scale, s);
+    return out;
+}
+
+UILayout uiLayoutOf(const Entity& entity) {
+    if (entity.getComponent<UICanvas>()) return canvasLayout();
+    return childLayout(entity, entity.parent() ? uiLayoutOf(*entity.parent()) : canvasLayout());
+}
+
+Rect uiRectOf(const Entity& entity) { return uiLayoutOf(entity).placed(); }
 
 }  // namespace engine

@@ -52,10 +52,8 @@ std::vector<UICanvas*> canvasesInOrder() {
     return list;
 }
 
-Rect rectFor(const Entity& e, const Rect& parent, bool root) {
-    if (root) return canvasRect();
-    if (const UIRect* r = e.getComponent<UIRect>()) return r->compute(parent, e.localPosition(), e.localScale());
-    return parent;
+UILayout layoutFor(const Entity& e, const UILayout& parent, bool root) {
+    return root ? canvasLayout() : childLayout(e, parent);
 }
 
 const UIGroup* groupOf(const Entity& e) {
@@ -75,9 +73,12 @@ struct Overlay {
     bool interactable;
 };
 
-void drawEntity(Entity& e, const Rect& parent, float alpha, bool root, DrawContext& context, std::vector<Overlay>& overlays) {
+void drawEntity(Entity& e, const UILayout& parent, float alpha, bool root, DrawContext& context,
+                std::vector<Overlay>& overlays) {
     if (!e.activeInHierarchy()) return;
-    const Rect rect = rectFor(e, parent, root);
+    const UILayout layout = layoutFor(e, parent, root);
+    if (layout.collapsed()) return;
+    const Rect rect = layout.placed();
     if (const UIGroup* g = groupOf(e)) alpha *= std::clamp(g->alpha, 0.0f, 1.0f);
     if (alpha <= 0.0f) return;
     UIScrollView* scroll = scrollViewOf(e);
@@ -89,14 +90,16 @@ void drawEntity(Entity& e, const Rect& parent, float alpha, bool root, DrawConte
         if (w->hasOverlay()) overlays.push_back({w, rect, alpha, true});
     }
     if (scroll) context.pushClip(rect);
-    for (const auto& child : e.children()) drawEntity(*child, rect, alpha, false, context, overlays);
+    for (const auto& child : e.children()) drawEntity(*child, layout, alpha, false, context, overlays);
     if (scroll) context.popClip();
 }
 
-void collectEntity(Entity& e, const Rect& parent, bool interactable, bool root, const std::optional<Rect>& clip,
+void collectEntity(Entity& e, const UILayout& parent, bool interactable, bool root, const std::optional<Rect>& clip,
                    std::vector<UISystem::Hit>& out, std::vector<Overlay>& overlays) {
     if (!e.activeInHierarchy()) return;
-    const Rect rect = rectFor(e, parent, root);
+    const UILayout layout = layoutFor(e, parent, root);
+    if (layout.collapsed()) return;
+    const Rect rect = layout.placed();
     if (const UIGroup* g = groupOf(e)) {
         if (!g->blocksTouches) return;
         interactable = interactable && g->interactable;
@@ -122,7 +125,7 @@ void collectEntity(Entity& e, const Rect& parent, bool interactable, bool root, 
     }
     std::optional<Rect> childClip = clip;
     if (scroll) childClip = clip ? Rect::intersection(*clip, rect) : rect;
-    for (const auto& child : e.children()) collectEntity(*child, rect, interactable, false, childClip, out, overlays);
+    for (const auto& child : e.children()) collectEntity(*child, layout, interactable, false, childClip, out, overlays);
 }
 
 const UISystem::Hit* topHit(const std::vector<UISystem::Hit>& hits, Vec2 p) {
@@ -157,7 +160,7 @@ void UISystem::removeCanvas(UICanvas* canvas) { std::erase(state().canvases, can
 void UISystem::draw(DrawContext& context) {
     for (UICanvas* canvas : canvasesInOrder()) {
         std::vector<Overlay> overlays;
-        drawEntity(canvas->entity(), canvasRect(), 1.0f, true, context, overlays);
+        drawEntity(canvas->entity(), canvasLayout(), 1.0f, true, context, overlays);
         for (const auto& o : overlays) o.widget->drawOverlay(context, o.rect, o.alpha);
     }
 }
@@ -166,7 +169,7 @@ std::vector<UISystem::Hit> UISystem::hitList() {
     std::vector<Hit> hits;
     for (UICanvas* canvas : canvasesInOrder()) {
         std::vector<Overlay> overlays;
-        collectEntity(canvas->entity(), canvasRect(), true, true, std::nullopt, hits, overlays);
+        collectEntity(canvas->entity(), canvasLayout(), true, true, std::nullopt, hits, overlays);
         for (const auto& o : overlays) {
             // The open part covers the widget's own rectangle too, so both reach the widget.
             const Rect open = o.widget->overlayArea(o.rect);

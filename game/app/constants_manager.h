@@ -6,7 +6,7 @@
 #define QUILLFIRE_PRIVACY_POLICY_URL "https://quillfire.example/privacy"
 #endif
 #ifndef QUILLFIRE_STORE_URL
-#define QUILLFIRE_STORE_URL "http://127.0.0.1:47616"
+#define QUILLFIRE_STORE_URL "http://127.0.0.1:47617"
 #endif
 #ifndef QUILLFIRE_ADS_ANDROID_APP_ID
 #define QUILLFIRE_ADS_ANDROID_APP_ID "quillfire-android-app"
@@ -25,6 +25,16 @@
 #endif
 #ifndef QUILLFIRE_ADS_IOS_INTERSTITIAL_ID
 #define QUILLFIRE_ADS_IOS_INTERSTITIAL_ID "quillfire-ios-interstitial"
+#endif
+
+#ifndef QUILLFIRE_BACKEND_URL
+#define QUILLFIRE_BACKEND_URL "http://127.0.0.1:47615"
+#endif
+#ifndef QUILLFIRE_DEBUG_PASSWORD
+#define QUILLFIRE_DEBUG_PASSWORD "quillfire-debug"
+#endif
+#ifndef QUILLFIRE_STORE_ADDRESS
+#define QUILLFIRE_STORE_ADDRESS "https://store.quillfire.example/details"
 #endif
 
 // The game-wide string constants.
@@ -92,7 +102,13 @@ public:
 
     static constexpr const char* PrivacyPolicyURL = QUILLFIRE_PRIVACY_POLICY_URL;
     // The store's default address: the one on this machine.
-    static constexpr const char* StoreUrl = QUILLFIRE_STORE_URL;
+    static constexpr const char* PurchaseStoreUrl = QUILLFIRE_STORE_URL;
+
+    // The game backend's address; the debug panel's password; the store's application page
+    // (the application identifier goes in its "id" query key).
+    static constexpr const char* BackendUrl = QUILLFIRE_BACKEND_URL;
+    static constexpr const char* DebugPassword = QUILLFIRE_DEBUG_PASSWORD;
+    static constexpr const char* StoreAddress = QUILLFIRE_STORE_ADDRESS;
 
     // Leaderboard names.
     static constexpr const char* EnemyKillsLeaderboard = "EnemyKills";

@@ -4,6 +4,8 @@
 
 #include <charconv>
 
+#include "engine/platform/bounded_json.h"
+
 namespace {
 constexpr std::chrono::seconds kConnectTime{2};
 constexpr std::chrono::seconds kAnswerTime{5};
@@ -86,7 +88,7 @@ StoreAnswer StoreHttpClient::Make(const Call& call) {
         result = send();
     }
     if (!result) return Unavailable("The store cannot be reached at " + _address.Url());
-    nlohmann::json body = nlohmann::json::parse(result->body, nullptr, false);
+    nlohmann::json body = engine::parseJsonBounded(result->body).value_or(nlohmann::json());
     if (!body.is_object()) return Unavailable("The store gave an answer it should not give");
     if (result->status == 200) return {true, std::move(body), "", ""};
     const nlohmann::json error = body.value("error", nlohmann::json::object());

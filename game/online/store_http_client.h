@@ -9,7 +9,7 @@
 #include <string>
 #include <thread>
 
-// Where the store is reached: "http://127.0.0.1:47616".
+// Where the store is reached: "http://127.0.0.1:47617".
 struct StoreAddress {
     std::string host;
     int port = 0;

@@ -16,13 +16,62 @@ DeviceControls::Held AutopilotBrain::Decide(const AutopilotView& view, double no
         _modeSince = now;
         _progressAt = now;
     }
+    WatchBoss(view, now);
+    const bool fighting = _mode == Mode::Run && now - _bossSeenAt < BossMemorySeconds;
+    if (fighting) _progressAt = now;  // standing to fight is no lack of progress
     WatchProgress(view, now);
     switch (_mode) {
         case Mode::Climb: return Climb(view, now);
         case Mode::BackOff: return BackOff(view, now);
         case Mode::Run: break;
     }
-    return Run(view, now);
+    return fighting ? Fight(view, now) : Run(view, now);
+}
+
+void AutopilotBrain::WatchBoss(const AutopilotView& view, double now) {
+    if (view.hasGoal) return;
+    // The nearer of the enemies ahead and behind, when he stands as tall as a boss.
+    const bool ahead = view.enemyAhead && (!view.enemyBehind || *view.enemyAhead <= *view.enemyBehind);
+    const std::optional<float> distance = ahead ? view.enemyAhead : view.enemyBehind;
+    const float height = ahead ? view.enemyAheadHeight : view.enemyBehindHeight;
+    if (!distance || height < BossHeight) return;
+    _bossSeenAt = now;
+    _bossSide = ahead ? view.direction : -view.direction;
+    _bossDistance = *distance;
+}
+
+DeviceControls::Held AutopilotBrain::Fight(const AutopilotView& view, double now) {
+    DeviceControls::Held held;
+    // Where he was last seen (now, or before his jump took him out of the line of fire).
+    const int side = _bossSide;
+    const float distance = _bossDistance;
+    held.fire = true;
+    _lastEnemySeen = now;
+    // The floor the way back: a pit or spikes there end the retreat.
+    const std::optional<float> hazardBack = side == view.direction ? view.hazardBehind : view.hazardDistance;
+    const bool backIsSafe = !hazardBack || *hazardBack > 1.5f;
+    if (now >= _retreatUntil && distance < FightTooClose && view.grounded && backIsSafe) {
+        _retreatUntil = now + RetreatSeconds;
+        _retreatDirection = -side;
+    }
+    if (!backIsSafe && _retreatDirection == -side) _retreatUntil = -1.0;
+    if (now < _retreatUntil) {
+        Move(_retreatDirection, held);
+        held.fire = false;
+    } else if (view.facing != side || distance > FightTooFar) {
+        Move(side, held);  // turns to it, or closes in firing
+    }
+    if (!held.moveLeft && !held.moveRight && view.grounded && distance >= FightGrenadeMin && distance <= FightGrenadeMax &&
+        now - _lastGrenade >= GrenadeInterval) {
+        held.grenade = true;
+        _lastGrenade = now;
+    }
+    // His fire and his charges are jumped, and so is a pit on the way to him.
+    const int moving = held.moveRight ? 1 : held.moveLeft ? -1 : 0;
+    const std::optional<float> hazardOnTheWay = moving == view.direction ? view.hazardDistance : view.hazardBehind;
+    const bool pitAhead = moving != 0 && hazardOnTheWay && *hazardOnTheWay <= JumpHazardDistance;
+    if (view.incoming || pitAhead || now < _jumpUntil || !_jumpReleased) Jump(view, now, held);
+    return held;
 }
 
 void AutopilotBrain::Move(int direction, DeviceControls::Held& held) const {
@@ -60,7 +109,7 @@ void AutopilotBrain::Fire(const AutopilotView& view, double now, DeviceControls:
     held.fire = true;
     _lastEnemySeen = now;
     const bool hazardNear = view.hazardDistance && *view.hazardDistance < 1.5f;
-    if (distance >= StandAndShootRange || hazardNear || !view.grounded) return;
+    if (distance >= StandAndShootRange || hazardNear || !view.grounded || view.pursued) return;
     if (!_standingSince) _standingSince = now;
     if (now - *_standingSince >= StandAndShootLimit) return;  // walks on, still firing
     if (view.facing != target) {

@@ -6,9 +6,12 @@
 
 // The autopilot's decisions: from what it sees now and what it was doing, which controls it
 // holds this frame. It runs toward the goal, jumps walls, pits, spikes and incoming fire,
-// stands to shoot enemies close in front, turns on enemies close behind, throws a grenade at
-// a group, and climbs a ladder when a wall is too high to jump. Everything depends only on
-// the views and the game clock it is given, so a run repeats exactly.
+// stands to shoot enemies close in front (unless something runs after it: then it shoots on
+// the run), turns on enemies close behind, throws a grenade at
+// a group, and climbs a ladder when a wall is too high to jump. On a stage without a goal it
+// fights the boss it meets until he falls: keeps him at a shooting distance, backs away when
+// he comes too close (never into a pit), and jumps his fire and his charges. Everything
+// depends only on the views and the game clock it is given, so a run repeats exactly.
 class AutopilotBrain {
 public:
     enum class Mode { Run, Climb, BackOff };
@@ -25,6 +28,16 @@ public:
     static constexpr float StuckSeconds = 2.5f;
     static constexpr float BackOffSeconds = 0.8f;
     static constexpr float ClimbLimit = 8.0f;
+    // The fight with a boss (an enemy standing this tall) on a stage without a goal.
+    static constexpr float BossHeight = 2.0f;
+    // Out of reach of his charges, jumps and grenades, well within the gun's.
+    static constexpr float FightTooClose = 10.0f;
+    static constexpr float FightTooFar = 14.0f;
+    static constexpr float RetreatSeconds = 0.7f;
+    static constexpr float FightGrenadeMin = 3.0f;  // a grenade lands about 6 units ahead
+    static constexpr float FightGrenadeMax = 9.5f;
+    // A boss out of the line of fire (in the middle of a jump) is still there.
+    static constexpr float BossMemorySeconds = 1.5f;
 
     DeviceControls::Held Decide(const AutopilotView& view, double now);
     // Forgets the plan (after a respawn or a scene change).
@@ -35,6 +48,9 @@ private:
     DeviceControls::Held Run(const AutopilotView& view, double now);
     DeviceControls::Held Climb(const AutopilotView& view, double now);
     DeviceControls::Held BackOff(const AutopilotView& view, double now);
+    DeviceControls::Held Fight(const AutopilotView& view, double now);
+    // A boss in sight on a stage without a goal: where he is remembered.
+    void WatchBoss(const AutopilotView& view, double now);
     // Presses jump for a moment when grounded, and lets go for a frame before the next press.
     void Jump(const AutopilotView& view, double now, DeviceControls::Held& held);
     void Move(int direction, DeviceControls::Held& held) const;
@@ -48,6 +64,11 @@ private:
     double _lastGrenade = -1e9;
     std::optional<double> _standingSince;
     double _lastEnemySeen = -1e9;
+    double _bossSeenAt = -1e9;
+    int _bossSide = 0;  // +1 toward larger x
+    float _bossDistance = 0.0f;
+    double _retreatUntil = -1.0;
+    int _retreatDirection = 0;
     float _climbTargetX = 0.0f;
     float _climbTop = 0.0f;
     float _bestProgress = -1e9f;

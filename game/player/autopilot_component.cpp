@@ -24,9 +24,11 @@ void AutopilotComponent::onDisable() {
 void AutopilotComponent::LetGo() {
     _controls.ReleaseAll();
     _brain.Reset();
+    _vehiclePilot.Reset();
+    _bossFight.Reset();
 }
 
-int AutopilotComponent::GoalDirection(engine::Vec2 feet) {
+const StageMapComponent* AutopilotComponent::StageMap() {
     // The stage may be placed after the autopilot came in: look again now and then.
     if (!_stageMap && engine::Time::frameCount() >= _nextStageMapSearch) {
         _nextStageMapSearch = engine::Time::frameCount() + 30;
@@ -37,7 +39,11 @@ int AutopilotComponent::GoalDirection(engine::Vec2 feet) {
             }
         }
     }
-    const StageMapComponent* map = _stageMap.get();
+    return _stageMap.get();
+}
+
+int AutopilotComponent::GoalDirection(engine::Vec2 feet) {
+    const StageMapComponent* map = StageMap();
     // Without a goal (a boss stage) the way on is to the right.
     if (!map || !map->hasGoal) return 1;
     return map->goalPosition.x >= feet.x - 0.25f ? 1 : -1;
@@ -55,6 +61,11 @@ void AutopilotComponent::onFrameBegin() {
         LetGo();
         return;
     }
+    // A vehicle stage is flown or steered by the vehicle pilot.
+    if (DeviceControls::Held held; _vehiclePilot.Decide(*soldier, _runtime->physics(), held)) {
+        _controls.Apply(held);
+        return;
+    }
     const PlayerComponent* player = soldier->getComponent<PlayerComponent>();
     // The soldier dropped what was held (a respawn stops all movement): press again.
     const DeviceControls::Held& sent = _controls.LastHeld();
@@ -64,9 +75,22 @@ void AutopilotComponent::onFrameBegin() {
     }
 
     const engine::Vec2 feet = soldier->position();
-    AutopilotView view =
-        AutopilotSenses::Read(_runtime->physics(), feet, GoalDirection(feet), player && player->IsGrounded());
-    view.facing = soldier->localScale().x < 0.0f ? -1 : 1;
+    const int direction = GoalDirection(feet);
+    const int facing = soldier->localScale().x < 0.0f ? -1 : 1;
+    const StageMapComponent* map = StageMap();
+    // On a stage without a goal, a boss in sight that the soldier's own fight does not take on
+    // (a kinematic or standing one) is fought by the boss fight.
+    if (map && !map->hasGoal) {
+        const BossFightView fight =
+            AutopilotBossFight::Read(_runtime->physics(), feet, facing, player && player->IsGrounded());
+        if (_bossFight.Engaged(fight, engine::Time::time())) {
+            _controls.Apply(_bossFight.Decide(fight, engine::Time::time()));
+            return;
+        }
+    }
+    AutopilotView view = AutopilotSenses::Read(_runtime->physics(), feet, direction,
+                                               player && player->IsGrounded(), !map || map->hasGoal);
+    view.facing = facing;
     view.laddered = player && player->IsLaddered();
     _controls.Apply(_brain.Decide(view, engine::Time::time()));
 }

@@ -13,8 +13,8 @@
 
 namespace {
 struct Masks {
-    std::uint32_t ground, killer, ladder, enemy, enemyBullet;
-    int killerLayer;
+    std::uint32_t ground, killer, ladder, enemy, enemyBullet, crate;
+    int killerLayer, crateLayer;
 };
 
 Masks ReadMasks() {
@@ -26,6 +26,8 @@ Masks ReadMasks() {
     m.enemy = engine::Layers::maskOf("Enemy") | engine::Layers::maskOf("Flyer");
     m.enemyBullet = engine::Layers::maskOf("EnemyBullet");
     m.killerLayer = engine::Layers::indexOf("Killer").value_or(-1);
+    m.crate = engine::Layers::maskOf("Crate");
+    m.crateLayer = engine::Layers::indexOf("Crate").value_or(-1);
     return m;
 }
 
@@ -35,6 +37,12 @@ bool IsKiller(const engine::Collider2D* collider, const Masks& masks) {
 }
 
 // The world box around a collider's shapes.
+// The colliders of the latest overlap test, kept between reads so that they cost no allocation.
+std::vector<engine::Collider2D*>& Found() {
+    static std::vector<engine::Collider2D*> found;
+    return found;
+}
+
 bool Bounds(const engine::Collider2D* collider, engine::Vec2& low, engine::Vec2& high) {
     bool any = false;
     for (b2Fixture* fixture : collider->fixtures()) {
@@ -59,12 +67,23 @@ const void* Identity(const engine::Collider2D* collider) {
     return &collider->entity();
 }
 
-// The first enemy straight along the line from `origin`, unless ground hides it.
-std::optional<float> EnemyInLine(const engine::PhysicsWorld& physics, engine::Vec2 origin, float dx, float range,
-                                 const Masks& masks) {
-    const engine::RaycastHit hit = physics.raycast(origin, {dx, 0.0f}, range, masks.ground | masks.enemy);
-    if (!hit || ((1u << hit.collider->entity().layer()) & masks.enemy) == 0) return std::nullopt;
-    return hit.distance;
+struct Sighting {
+    float distance = 0.0f;
+    float height = 0.0f;
+};
+
+// The first enemy (or crate, which a shot breaks open) straight along the line from `origin`,
+// unless ground hides it.
+std::optional<Sighting> EnemyInLine(const engine::PhysicsWorld& physics, engine::Vec2 origin, float dx, float range,
+                                    const Masks& masks) {
+    const engine::RaycastHit hit = physics.raycast(origin, {dx, 0.0f}, range, masks.ground | masks.enemy | masks.crate);
+    if (!hit) return std::nullopt;
+    const int layer = hit.collider->entity().layer();
+    if (((1u << layer) & masks.enemy) == 0 && layer != masks.crateLayer) return std::nullopt;
+    Sighting seen{hit.distance, 0.0f};
+    engine::Vec2 low, high;
+    if (Bounds(hit.collider, low, high)) seen.height = high.y - low.y;
+    return seen;
 }
 
 void ReadWall(const engine::PhysicsWorld& physics, AutopilotView& view, const Masks& masks) {
@@ -87,25 +106,33 @@ void ReadWall(const engine::PhysicsWorld& physics, AutopilotView& view, const Ma
     }
 }
 
-void ReadFloor(const engine::PhysicsWorld& physics, AutopilotView& view, const Masks& masks) {
-    const float d = static_cast<float>(view.direction);
+// Where the floor along `d` stops carrying the soldier, up to `wall` (a wall hides the floor
+// beyond it); whether what is there stands up from the floor.
+std::optional<float> FloorHazard(const engine::PhysicsWorld& physics, const AutopilotView& view, float d,
+                                 std::optional<float> wall, const Masks& masks, bool* standsUp) {
     for (float a = 0.3f; a <= AutopilotSenses::FloorScan; a += 0.25f) {
-        // Beyond a wall the floor is out of sight; the wall reading covers it.
-        if (view.wallDistance && a >= *view.wallDistance) break;
+        if (wall && a >= *wall) break;
         // From above anything lying on the floor: a ray that starts inside spikes misses them.
         const engine::Vec2 origin = view.feet + engine::Vec2{d * a, 1.0f};
         const engine::RaycastHit hit = physics.raycast(origin, {0.0f, -1.0f}, 40.0f, masks.ground | masks.killer, true);
         if (!hit || IsKiller(hit.collider, masks)) {
-            view.hazardDistance = a;
-            view.hazardStandsUp = hit && hit.point.y > view.feet.y + 0.05f;
-            return;
+            if (standsUp) *standsUp = hit && hit.point.y > view.feet.y + 0.05f;
+            return a;
         }
     }
+    return std::nullopt;
+}
+
+void ReadFloor(const engine::PhysicsWorld& physics, AutopilotView& view, const Masks& masks) {
+    const float d = static_cast<float>(view.direction);
+    view.hazardDistance = FloorHazard(physics, view, d, view.wallDistance, masks, &view.hazardStandsUp);
+    if (!view.hasGoal) view.hazardBehind = FloorHazard(physics, view, -d, std::nullopt, masks, nullptr);
 }
 
 void ReadLadder(const engine::PhysicsWorld& physics, AutopilotView& view, const Masks& masks) {
     const engine::Vec2 centre = view.feet + engine::Vec2{0.0f, 0.5f};
-    for (const engine::Collider2D* ladder : physics.overlapCircle(centre, AutopilotSenses::LadderScan, masks.ladder)) {
+    physics.overlapCircle(centre, AutopilotSenses::LadderScan, masks.ladder, Found());
+    for (const engine::Collider2D* ladder : Found()) {
         engine::Vec2 low, high;
         if (!Bounds(ladder, low, high)) continue;
         // Its foot on this level (or just above it), its top above the feet.
@@ -122,27 +149,47 @@ void ReadEnemies(const engine::PhysicsWorld& physics, AutopilotView& view, const
     const float d = static_cast<float>(view.direction);
     for (float h : {0.55f, 1.15f}) {
         const engine::Vec2 origin = view.feet + engine::Vec2{0.0f, h};
-        if (auto ahead = EnemyInLine(physics, origin, d, AutopilotSenses::FireRange, masks)) {
-            if (!view.enemyAhead || *ahead < *view.enemyAhead) view.enemyAhead = ahead;
+        const float front = view.hasGoal ? AutopilotSenses::FireRange : AutopilotSenses::BossRange;
+        if (auto ahead = EnemyInLine(physics, origin, d, front, masks)) {
+            if (!view.enemyAhead || ahead->distance < *view.enemyAhead) {
+                view.enemyAhead = ahead->distance;
+                view.enemyAheadHeight = ahead->height;
+            }
         }
-        if (auto behind = EnemyInLine(physics, origin, -d, AutopilotSenses::RearRange, masks)) {
-            if (!view.enemyBehind || *behind < *view.enemyBehind) view.enemyBehind = behind;
+        const float rear = view.hasGoal ? AutopilotSenses::RearRange : AutopilotSenses::BossRange;
+        if (auto behind = EnemyInLine(physics, origin, -d, rear, masks)) {
+            if (!view.enemyBehind || behind->distance < *view.enemyBehind) {
+                view.enemyBehind = behind->distance;
+                view.enemyBehindHeight = behind->height;
+            }
         }
     }
     // Enemy fire, or a charging enemy's killer, in the space in front of the body and moving
     // toward it.
     const float reach = AutopilotSenses::IncomingRange * 0.5f;
     const engine::Vec2 front = view.feet + engine::Vec2{d * (AutopilotSenses::BodyHalfWidth + reach), 0.9f};
-    for (const engine::Collider2D* danger : physics.overlapCircle(front, reach + 0.3f, masks.enemyBullet | masks.killer)) {
+    physics.overlapCircle(front, reach + 0.3f, masks.enemyBullet | masks.killer, Found());
+    for (const engine::Collider2D* danger : Found()) {
         const engine::RigidBody2D* body = danger->attachedBody();
         if (body && body->velocity().x * d < -0.5f) {
             view.incoming = true;
             break;
         }
     }
-    std::vector<const void*> seen;
+    const float half = AutopilotSenses::PursuitRange * 0.5f;
+    physics.overlapCircle(view.feet + engine::Vec2{-d * half, 1.0f}, half, masks.killer, Found());
+    for (const engine::Collider2D* killer : Found()) {
+        const engine::RigidBody2D* body = killer->attachedBody();
+        if (body && body->velocity().x * d > 1.0f && (killer->entity().position().x - view.feet.x) * d < 0.0f) {
+            view.pursued = true;
+            break;
+        }
+    }
+    static std::vector<const void*> seen;  // kept, so that reading costs no allocation
+    seen.clear();
     const engine::Vec2 landing = view.feet + engine::Vec2{d * 6.0f, 1.0f};
-    for (const engine::Collider2D* enemy : physics.overlapCircle(landing, 3.0f, masks.enemy, false)) {
+    physics.overlapCircle(landing, 3.0f, masks.enemy, Found(), false);
+    for (const engine::Collider2D* enemy : Found()) {
         const void* id = Identity(enemy);
         if (std::find(seen.begin(), seen.end(), id) == seen.end()) seen.push_back(id);
     }
@@ -151,11 +198,12 @@ void ReadEnemies(const engine::PhysicsWorld& physics, AutopilotView& view, const
 }  // namespace
 
 AutopilotView AutopilotSenses::Read(const engine::PhysicsWorld& physics, engine::Vec2 feet, int direction,
-                                    bool grounded) {
+                                    bool grounded, bool hasGoal) {
     const Masks masks = ReadMasks();
     AutopilotView view;
     view.feet = feet;
     view.direction = direction >= 0 ? 1 : -1;
+    view.hasGoal = hasGoal;
     view.grounded = grounded;
     ReadWall(physics, view, masks);
     if (grounded) ReadFloor(physics, view, masks);

@@ -40,16 +40,23 @@ void GoldManager::RemoveGoldComponent(engine::Ref<IGoldComponent> goldComponent)
     dropDead(_goldComponents);
 }
 
-void GoldManager::AddGold(int value) { AddGold(value, {}); }
-
-bool GoldManager::AddGold(int value, const std::vector<std::pair<EnumPlayerDetails, std::string>>& alsoStored) {
+void GoldManager::AddGold(int value) {
     const int32_t sum = SaturatingAdd(readStoredGold(), value);
-    std::vector<std::pair<EnumPlayerDetails, std::string>> values = {{EnumPlayerDetails::Gold, std::to_string(sum)}};
-    values.insert(values.end(), alsoStored.begin(), alsoStored.end());
-    const bool saved = PlayerDataManager::SetValues(values);
+    PlayerDataManager::SetValue(EnumPlayerDetails::Gold, std::to_string(sum));
+    UpdatePlayerGold();
+}
+
+void GoldManager::AddReward(int value) { AddGold(std::max(value, 0)); }
+
+bool GoldManager::AddGold(int value, PlayerDataBatch alongside) {
+    const int32_t sum = SaturatingAdd(readStoredGold(), value);
+    alongside.emplace_back(EnumPlayerDetails::Gold, std::to_string(sum));
+    const bool saved = PlayerDataManager::SetValues(alongside);
     UpdatePlayerGold();
     return saved;
 }
+
+void GoldManager::AddReward(int value, PlayerDataBatch record) { AddGold(std::max(value, 0), std::move(record)); }
 
 int GoldManager::GetGold() { return readStoredGold(); }
 

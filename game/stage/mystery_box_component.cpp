@@ -2,6 +2,7 @@
 
 #include "engine/core/entity.h"
 #include "engine/core/runtime.h"
+#include "engine/platform/log.h"
 #include "engine/scene/field_reader.h"
 #include "engine/tween/tween_manager.h"
 #include "engine/ui/ui_button.h"
@@ -43,6 +44,10 @@ void MysteryBoxComponent::OnClickOpenButton() {
     // must not buy on credit.
     if (!GoldManager::CanAfford(OpenCost)) {
         CheckGold();
+        return;
+    }
+    if (!MysteryBoxManager::HasMysteryBoxCollectComponent()) {
+        engine::Log::error("Mystery box not sold: there is no window to reveal it");
         return;
     }
     GoldManager::AddGold(-OpenCost);

@@ -25,7 +25,8 @@ public:
 
     void Open();
     void Close();
-    // Buys a box: 500 gold, then the reveal. Refused (nothing spent) when the gold is short.
+    // Buys a box: 500 gold, then the reveal. Refused (nothing spent) when the gold is short or
+    // when there is no reveal window to credit the box (logged).
     void OnClickOpenButton();
     // The open button can be pressed exactly when the gold covers OpenCost.
     void CheckGold();

@@ -11,6 +11,8 @@ void MysteryBoxManager::SetMysteryBoxCollectComponent(engine::Ref<IMysteryBoxCol
     _mysteryBoxCollectComponent = component;
 }
 
+bool MysteryBoxManager::HasMysteryBoxCollectComponent() { return static_cast<bool>(_mysteryBoxCollectComponent); }
+
 void MysteryBoxManager::Open() {
     const auto kind = static_cast<EnumPowerup>(
         engine::Random::range(static_cast<int>(EnumPowerup::PlusHealth), static_cast<int>(EnumPowerup::PlusLife)));

@@ -15,6 +15,9 @@ class MysteryBoxManager {
 public:
     // The window is held weakly: once destroyed, a box opened has no window to go to (logged).
     static void SetMysteryBoxCollectComponent(engine::Ref<IMysteryBoxCollectComponent> component);
+    // True while a live reveal window is registered: a box can be bought only then, since the
+    // window is what credits it.
+    static bool HasMysteryBoxCollectComponent();
     static void Open();
 
     static void ResetForTests();

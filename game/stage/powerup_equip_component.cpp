@@ -5,6 +5,9 @@
 #include "engine/core/entity.h"
 #include "engine/platform/log.h"
 #include "engine/scene/field_reader.h"
+#include "engine/ui/ui_image.h"
+#include "game/app/button_binding.h"
+#include "game/stage/image_sprite.h"
 #include "game/stage/powerup_storage_component.h"
 #include "game/app/sound_manager.h"
 
@@ -50,6 +53,17 @@ PowerupStorageComponent* PowerupEquipComponent::picker() const {
     return storage;
 }
 
+void PowerupEquipComponent::onCreate() {
+    engine::Ref<PowerupEquipComponent> self(this);
+    for (int index = 0; index < static_cast<int>(powerupButtons.size()); ++index) {
+        engine::Entity* button = slotButton(index);
+        if (!button) continue;
+        BindButtonClick(*button, "", [self, index] {
+            if (PowerupEquipComponent* equip = self.get()) equip->OnClickPowerupButton(index);
+        });
+    }
+}
+
 void PowerupEquipComponent::onEnable() {
     PowerupManager::ClearEquippedPowerUps();
     _slotIconSprites.fill("");
@@ -75,7 +89,12 @@ void PowerupEquipComponent::OnSelectPowerup(int index, EnumPowerup kind) {
         case EnumPowerup::PlusDamage: _slotIconSprites[index] = plusDamageSprite; break;
         default: _slotIconSprites[index] = plusHealthSprite; break;
     }
-    showSlot(slotButton(index), true);
+    engine::Entity* button = slotButton(index);
+    engine::Entity* icon = button ? button->child(0) : nullptr;
+    if (auto* image = icon ? icon->getComponent<engine::UIImage>() : nullptr) {
+        if (!_slotIconSprites[index].empty()) ShowSprite(*image, _slotIconSprites[index]);
+    }
+    showSlot(button, true);
 }
 
 const std::string& PowerupEquipComponent::GetSlotIconSprite(int index) const {

@@ -14,7 +14,8 @@ class PowerupStorageComponent;
 
 // The three power-up slots of the stage briefing. Each slot button's child 0 is its icon and
 // child 1 its empty-slot marker. Opening the briefing empties the slots; pressing a slot opens
-// the picker for it.
+// the picker for it, and a filled slot's icon shows the picture of the kind it holds (the
+// sprites are "atlas:sprite" names).
 class PowerupEquipComponent : public engine::Component {
 public:
     // Entity paths (from this entity, else from the scene root): one slot button per slot,
@@ -32,6 +33,7 @@ public:
     const std::string& GetSlotIconSprite(int index) const;
 
     void read(engine::FieldReader& reader) override;
+    void onCreate() override;
     void onEnable() override;
 
 private:

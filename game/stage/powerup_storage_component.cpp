@@ -3,6 +3,8 @@
 #include <string>
 
 #include "engine/core/entity.h"
+#include "engine/scene/field_reader.h"
+#include "game/app/button_binding.h"
 #include "game/stage/powerup_manager.h"
 #include "game/app/sound_manager.h"
 
@@ -11,6 +13,29 @@ namespace {
 int available(EnumPowerup kind) { return PowerupManager::GetCount(kind) - PowerupManager::GetEquippedCount(kind); }
 
 }  // namespace
+
+void PowerupStorageComponent::read(engine::FieldReader& reader) {
+    reader.field("plusHealthButton", plusHealthButton.path);
+    reader.field("plusDamageButton", plusDamageButton.path);
+    reader.field("plsuHealthCountText", plsuHealthCountText.path);
+    reader.field("plsuDamageCountText", plsuDamageCountText.path);
+    reader.field("plusLifeButton", plusLifeButton);
+    reader.field("closeButton", closeButton);
+}
+
+void PowerupStorageComponent::onCreate() {
+    engine::Ref<PowerupStorageComponent> self(this);
+    auto bind = [&](const std::string& path, void (PowerupStorageComponent::*handler)()) {
+        if (path.empty()) return;
+        BindButtonClick(entity(), path, [self, handler] {
+            if (PowerupStorageComponent* picker = self.get()) (picker->*handler)();
+        });
+    };
+    bind(plusHealthButton.path, &PowerupStorageComponent::OnClickPowerupPlusHealthButton);
+    bind(plusDamageButton.path, &PowerupStorageComponent::OnClickPowerupPlusDamageButton);
+    bind(plusLifeButton, &PowerupStorageComponent::OnClickPowerupPlusLifeButton);
+    bind(closeButton, &PowerupStorageComponent::OnClickPowerupStorageCloseButton);
+}
 
 void PowerupStorageComponent::onEnable() { RefreshCounts(); }
 
@@ -22,6 +47,8 @@ void PowerupStorageComponent::RefreshCounts() {
     plsuDamageCountText.text = std::to_string(_plusDamageCount);
     plusHealthButton.interactable = _plusHealthCount > 0;
     plusDamageButton.interactable = _plusDamageCount > 0;
+    for (const TextWidget* text : {&plsuHealthCountText, &plsuDamageCountText}) Draw(entity(), *text);
+    for (const ButtonWidget* button : {&plusHealthButton, &plusDamageButton}) Draw(entity(), *button);
 }
 
 int PowerupStorageComponent::GetAvailableCount(EnumPowerup kind) const {

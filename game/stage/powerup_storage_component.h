@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <string>
 
 #include "engine/core/component.h"
 #include "game/stage/enum_powerup.h"
@@ -8,6 +9,9 @@
 // The picker that fills one power-up slot of the stage briefing. It offers each kind whose
 // stock is not used up by the other slots; picking a kind replaces what the slot held.
 // Shown by activating its entity, hidden by deactivating it.
+// Scene fields name the drawn widgets by path: "plusHealthButton", "plusDamageButton" and
+// "plsuHealthCountText", "plsuDamageCountText" (the kinds and their counts), "plusLifeButton"
+// (only where the layout offers lives), "closeButton".
 class PowerupStorageComponent : public engine::Component {
 public:
     using SelectAction = std::function<void(int index, EnumPowerup kind)>;
@@ -16,6 +20,8 @@ public:
     ButtonWidget plusDamageButton;
     TextWidget plsuHealthCountText;
     TextWidget plsuDamageCountText;
+    std::string plusLifeButton;
+    std::string closeButton;
 
     // The slot to fill and what to run (with the slot and the kind) when a kind is picked.
     void SetPowerupStorageComponent(int index, SelectAction action);
@@ -32,6 +38,8 @@ public:
     int GetIndex() const { return _index; }
     int GetAvailableCount(EnumPowerup kind) const;
 
+    void read(engine::FieldReader& reader) override;
+    void onCreate() override;
     void onEnable() override;
 
 private:

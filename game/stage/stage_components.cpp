@@ -10,7 +10,6 @@
 #include "game/stage/powerup_manager.h"
 #include "game/stage/game_over_component.h"
 #include "game/stage/gold_component.h"
-#include "game/stage/gold_shop_item_component.h"
 #include "game/stage/mission_success_collider_component.h"
 #include "game/stage/powerup_component.h"
 #include "game/stage/powerup_equip_component.h"
@@ -24,8 +23,6 @@
 void RegisterStageComponents() {
     engine::ComponentRegistry::add<GameOverComponent>("GameOverComponent");
     engine::ComponentRegistry::add<GoldComponent>("GoldComponent");
-    engine::ComponentRegistry::add<GoldShopComponent>("GoldShopComponent");
-    engine::ComponentRegistry::add<GoldShopItemComponent>("GoldShopItemComponent");
     engine::ComponentRegistry::add<MissionFailComponent>("MissionFailComponent");
     engine::ComponentRegistry::add<MissionSuccessColliderComponent>("MissionSuccessColliderComponent");
     engine::ComponentRegistry::add<MissionSuccessComponent>("MissionSuccessComponent");

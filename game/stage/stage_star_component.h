@@ -6,7 +6,7 @@
 #include "game/stage/stage_widgets.h"
 
 // The stars of one stage button on the world map: as many lit stars as the stage's best
-// result, the rest unlit.
+// result, the rest unlit. Scene field "starImages": the paths of the three drawn star images.
 class StageStarComponent : public engine::Component {
 public:
     int world = 1;

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "services/common/http_routes.h"
 #include "services/store/store_service.h"
 
 namespace services {
@@ -35,7 +36,7 @@ httplib::Server::Handler Post(Answer answer) {
     return [answer](const httplib::Request& request, httplib::Response& response) {
         try {
             if (request.body.size() > kMaxBody) throw StoreError("InvalidRequest", 413, "The request is too large");
-            const Json body = Json::parse(request.body, nullptr, false);
+            const Json body = ParseRequestBody(request.body);
             if (!body.is_object()) throw StoreError("InvalidRequest", 400, "The request is not a JSON object");
             response.set_content(answer(body).dump(), kJson);
         } catch (const StoreError& error) {

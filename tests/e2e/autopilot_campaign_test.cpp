@@ -1,6 +1,6 @@
 // The autopilot through the executable, as `quillfire --autoplay --summary` runs it: each
-// stage of world 1 won from a fresh save, and the first three won in a row on one save, each
-// win opening the next stage.
+// stage of world 1 won from a fresh save, and the whole world won in a row on one save, each
+// win opening the next stage and the boss's opening world 2.
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -23,12 +23,12 @@ TEST_P(AutopilotStageTest, WinsTheStageFromAFreshSave) {
     EXPECT_LT(s.value("frames", 0), 36000) << "the run ends with the stage";
 }
 
-INSTANTIATE_TEST_SUITE_P(WorldOne, AutopilotStageTest, ::testing::Values(1, 2, 3),
+INSTANTIATE_TEST_SUITE_P(WorldOne, AutopilotStageTest, ::testing::Values(1, 2, 3, 4, 5),
                          [](const ::testing::TestParamInfo<int>& info) { return "Stage1_" + std::to_string(info.param); });
 
-TEST_F(GameProcessTest, TheAutopilotWinsStagesOneToThreeInARowOnOneSave) {
+TEST_F(GameProcessTest, TheAutopilotWinsWorldOneInARowOnOneSaveAndOpensWorldTwo) {
     int gold = 0;
-    for (int stage = 1; stage <= 3; ++stage) {
+    for (int stage = 1; stage <= 5; ++stage) {
         const Run run = game("--world 1 --stage " + std::to_string(stage) + " --autoplay --summary --frames 36000", "campaign");
         ASSERT_EQ(run.status, 0);
         const nlohmann::json s = summary(run);
@@ -37,8 +37,9 @@ TEST_F(GameProcessTest, TheAutopilotWinsStagesOneToThreeInARowOnOneSave) {
         gold = s.value("goldAfter", 0);
 
         const nlohmann::json saved = nlohmann::json::parse(game("save show", "campaign").output);
-        EXPECT_EQ(saved.value("World", ""), "1");
-        EXPECT_EQ(saved.value("Stage", ""), std::to_string(stage + 1)) << "winning 1-" << stage << " opens the next";
+        const bool last = stage == 5;
+        EXPECT_EQ(saved.value("World", ""), last ? "2" : "1");
+        EXPECT_EQ(saved.value("Stage", ""), last ? "1" : std::to_string(stage + 1)) << "winning 1-" << stage << " opens the next";
         EXPECT_EQ(saved.value("Gold", ""), std::to_string(gold));
     }
 }

@@ -18,13 +18,14 @@ protected:
         std::string lastLine;  // its last non-empty line
     };
 
-    // The game with the save of `saveName` (made fresh the first time it is named).
-    Run game(const std::string& arguments, const std::string& saveName) {
+    // The game (or another build of it, such as the showcase) with the save of `saveName` (made
+    // fresh the first time it is named).
+    Run game(const std::string& arguments, const std::string& saveName, const char* executable = QUILLFIRE_GAME_EXE) {
         const std::filesystem::path data = root() / saveName / "data", config = root() / saveName / "config";
         std::filesystem::create_directories(data);
         std::filesystem::create_directories(config);
         // The services a run starts in its own process (the store) keep their files here too.
-        const std::string command = "XDG_DATA_HOME='" + root().string() + "' '" + QUILLFIRE_GAME_EXE +
+        const std::string command = "XDG_DATA_HOME='" + root().string() + "' '" + executable +
                                     "' --headless --assets-dir '" +
                                     QUILLFIRE_TEST_ASSETS_DIR + "' --data-dir '" + data.string() + "' --config-dir '" +
                                     config.string() + "' " + arguments + " 2>/dev/null";

@@ -21,11 +21,11 @@ protected:
 
     std::string StoreOption() const { return "--store http://127.0.0.1:" + std::to_string(store->Port()); }
 
-    // The gold shop scene with a script, the store's window answered as `outcome` says.
+    // The menu with a script, the store's window answered as `outcome` says.
     Run Play(const std::string& script, const std::string& saveName, const std::string& outcome) {
         const std::filesystem::path file = root() / (saveName + ".script");
-        std::ofstream(file) << "wait-scene GoldShopTest\n" << script;
-        return game("--scene GoldShopTest --ui-script '" + file.string() + "' --summary " + StoreOption() +
+        std::ofstream(file) << "wait-scene MenuScene\n" << script;
+        return game("--scene MenuScene --ui-script '" + file.string() + "' --summary " + StoreOption() +
                         (outcome.empty() ? "" : " --store-outcome " + outcome),
                     saveName);
     }
@@ -47,12 +47,17 @@ protected:
         return states;
     }
 
-    static constexpr const char* BuyTheSmallestPack =
-        "wait-widget \"Shop/GoldShop/Gold15000/BuyButton\"\n"
-        "expect \"Shop/GoldShop/Gold15000/GoldText\" \"15000\"\n"
-        "expect \"Shop/GoldShop/Gold15000/BuyButton\" \"$0.99\"\n"
-        "expect \"Shop/GoldShop/Gold1280000/BuyButton\" \"$39.99\"\n"
-        "click \"Shop/GoldShop/Gold15000/BuyButton\"\n"
+    static constexpr const char* OpenTheGoldTab =
+        "click \"Canvas/TabBar/ArmoryButton\"\n"
+        "click \"Canvas/Armory/Panel/ArmoryShop/Tabs/Gold\"\n";
+    // The first card is the 15000 pack, the sixth the 1280000 one.
+    inline static const std::string BuyTheSmallestPack =
+        std::string(OpenTheGoldTab) +
+        "wait-widget \"Canvas/Armory/Panel/ArmoryShop/Lists/Gold/Content/Card1/BuyButton\"\n"
+        "expect \"Canvas/Armory/Panel/ArmoryShop/Lists/Gold/Content/Card1/Gold\" \"15000\"\n"
+        "expect \"Canvas/Armory/Panel/ArmoryShop/Lists/Gold/Content/Card1/BuyButton\" \"$0.99\"\n"
+        "expect \"Canvas/Armory/Panel/ArmoryShop/Lists/Gold/Content/Card6/BuyButton\" \"$39.99\"\n"
+        "click \"Canvas/Armory/Panel/ArmoryShop/Lists/Gold/Content/Card1/BuyButton\"\n"
         "wait-widget \"Pop Ups/Holder/PopUpOk/OkButton\"\n"
         "click \"Pop Ups/Holder/PopUpOk/OkButton\"\n"
         "wait 30\n";
@@ -92,7 +97,8 @@ TEST_F(GoldShopProcessTest, APurchaseTheStoreStillHoldsIsPaidAtTheNextStartAndOn
 
     const std::vector<std::string> starts = {
         "wait-widget \"Pop Ups/Holder/PopUpOk/OkButton\"\nclick \"Pop Ups/Holder/PopUpOk/OkButton\"\nwait 30\n",
-        "wait-widget \"Shop/GoldShop/Gold15000/BuyButton\"\nwait 30\n",
+        std::string(OpenTheGoldTab) +
+            "wait-widget \"Canvas/Armory/Panel/ArmoryShop/Lists/Gold/Content/Card1/BuyButton\"\nwait 30\n",
     };
     for (int start = 0; start < 2; ++start) {
         SCOPED_TRACE("start " + std::to_string(start + 1));

@@ -85,6 +85,45 @@ TEST_F(UiScriptTest, FromTheTitleThroughTheTutorialToTheMenu) {
     EXPECT_EQ(saved("flow").value("IsTutorial", ""), "true") << "pending until a stage is chosen on the map";
 }
 
+// A new player's first evening: the tutorial, then stage 1-1 chosen on the map with one health
+// power-up slotted in the briefing and won by the autopilot, and back in the menu the gold
+// counted up to what the save holds, the stock one lower and the stage's stars kept.
+TEST_F(UiScriptTest, FromTheTutorialThroughTheBriefingWithAPowerUpToAWonStageAndBackToTheMenu) {
+    const Run run = play(std::string(FirstLaunch) +
+                             "click \"Title/TitleButton\"\n"
+                             "wait-scene TutorialScene\n"
+                             "wait-widget \"End Screen/MissionSuccess/MainMenuButton\" 6000\n"
+                             "click \"End Screen/MissionSuccess/MainMenuButton\"\n"
+                             "wait-scene MenuScene\n"
+                             "wait 40\n"
+                             "click \"Canvas/Map/Worlds/World1/Stage1\"\n"
+                             "wait-widget \"Canvas/Briefing/Panel/Window/Slots/Slot1\"\n"
+                             "click \"Canvas/Briefing/Panel/Window/Slots/Slot1\"\n"
+                             "wait-widget \"Canvas/Briefing/Panel/Picker/Panel/HealthButton\"\n"
+                             "click \"Canvas/Briefing/Panel/Picker/Panel/HealthButton\"\n"
+                             "wait 5\n"
+                             "click \"Canvas/Briefing/Panel/Window/StartButton\"\n"
+                             "wait-scene GameScene\n"
+                             "wait-widget \"End Screen/MissionSuccess/MainMenuButton\" 12000\n"
+                             "click \"End Screen/MissionSuccess/MainMenuButton\"\n"
+                             "wait-scene MenuScene\n"
+                             "wait 60\n",
+                         "evening", "--autoplay");
+    ASSERT_EQ(run.status, 0) << run.lastLine;
+    const nlohmann::json s = summary(run);
+    EXPECT_EQ(s["uiScript"]["result"], "done");
+    EXPECT_EQ(s["scene"], "MenuScene");
+    EXPECT_EQ(s["result"], "success");
+    EXPECT_EQ(s["stars"], 3);
+
+    const nlohmann::json save = saved("evening");
+    EXPECT_EQ(save.value("IsTutorial", ""), "false");
+    EXPECT_EQ(save.value("PlusHealth", ""), "9") << "the slotted power-up is used once";
+    EXPECT_EQ(save.value("Stage", ""), "2") << "stage 1-2 unlocked";
+    EXPECT_EQ(s["gold"], std::stoi(save.value("Gold", "-1"))) << "the menu counted up to the saved gold";
+    EXPECT_GT(s["gold"].get<int>(), s["goldBefore"].get<int>());
+}
+
 // The keyboard reaches the title's tap too: Tab moves the focus onto it, Return presses it.
 TEST_F(UiScriptTest, TheKeyboardStartsTheGameFromTheTitle) {
     const Run run = play(std::string(FirstLaunch) +

@@ -98,6 +98,49 @@ TEST_F(UITest, AnchorsPivotAndScalePlaceTheRectangle) {
     }
 }
 
+TEST_F(UITest, AScaleReachesEverythingBelowAboutTheScaledElementsPivot) {
+    // A 400x200 panel centred on the canvas, with a 100x50 child whose centre is 100 right of
+    // the panel's centre and a grandchild filling that child.
+    Entity* panel = element("Panel", {640, 360}, {400, 200});
+    Entity* child = element("Child", {740, 360}, {100, 50}, panel);
+    Entity* grandchild = runtime->createEntity("Grandchild", child);
+    grandchild->addComponent<UIRect>()->stretchToParent();
+    struct Case {
+        Vec2 panelScale, childScale;
+        Rect child, grandchild;
+    };
+    const Case cases[] = {
+        {{1, 1}, {1, 1}, {690, 335, 100, 50}, {690, 335, 100, 50}},
+        {{0.5f, 0.5f}, {1, 1}, {665, 347.5f, 50, 25}, {665, 347.5f, 50, 25}},
+        {{2, 1}, {0.5f, 2}, {790, 310, 100, 100}, {790, 310, 100, 100}},
+        {{-1, 1}, {1, 1}, {490, 335, 100, 50}, {490, 335, 100, 50}},
+    };
+    for (const Case& c : cases) {
+        panel->setLocalScale(c.panelScale);
+        child->setLocalScale(c.childScale);
+        for (auto [entity, expected] : {std::pair{child, c.child}, std::pair{grandchild, c.grandchild}}) {
+            const Rect got = uiRectOf(*entity);
+            EXPECT_NEAR(got.x, expected.x, 1e-3f) << entity->name();
+            EXPECT_NEAR(got.y, expected.y, 1e-3f) << entity->name();
+            EXPECT_NEAR(got.width, expected.width, 1e-3f) << entity->name();
+            EXPECT_NEAR(got.height, expected.height, 1e-3f) << entity->name();
+        }
+    }
+}
+
+TEST_F(UITest, WhatAGroupScaledToNothingHoldsCannotBeTouched) {
+    Entity* panel = element("Panel", {640, 360}, {400, 200});
+    button("Open", {640, 360}, {200, 80}, panel);
+    panel->setLocalScale({0, 0});
+    tap({640, 360});
+    EXPECT_TRUE(journal.empty());
+    EXPECT_EQ(UISystem::hitTest({640, 360}), nullptr);
+
+    panel->setLocalScale({1, 1});
+    tap({640, 360});
+    EXPECT_EQ(journal, (Events{"Open:press", "Open:release", "Open:click"}));
+}
+
 TEST_F(UITest, TapSendsPressReleaseClickInOrder) {
     button("Play", {640, 360});
     tap({650, 370});

@@ -19,6 +19,13 @@ AutopilotView OpenGround(int direction = 1) {
     return view;
 }
 
+// On a stage without a goal, a boss (an enemy taller than a jump sees over) `distance` ahead.
+void Boss(AutopilotView& view, float distance) {
+    view.hasGoal = false;
+    view.enemyAhead = distance;
+    view.enemyAheadHeight = 2.3f;
+}
+
 std::string Describe(const DeviceControls::Held& held) {
     std::string text;
     if (held.moveLeft) text += "left ";
@@ -121,6 +128,56 @@ INSTANTIATE_TEST_SUITE_P(
                            v.enemyAhead = 10.0f;
                            v.enemiesInGrenadeRange = 1;
                        },
+                       "right fire"},
+        FirstFrameCase{"ChasedItShootsOnTheRun",
+                       [](AutopilotView& v) {
+                           v.enemyAhead = 3.0f;
+                           v.pursued = true;
+                       },
+                       "right fire"},
+        // A stage without a goal: the boss is fought at a distance, out of reach of his charge.
+        FirstFrameCase{"ABossAtShootingDistanceIsFoughtStandingStill",
+                       [](AutopilotView& v) { Boss(v, 12.0f); },
+                       "fire"},
+        FirstFrameCase{"ABossFarOffIsClosedInOnFiring", [](AutopilotView& v) { Boss(v, 15.0f); }, "right fire"},
+        FirstFrameCase{"APitOnTheWayToABossIsJumped",
+                       [](AutopilotView& v) {
+                           Boss(v, 15.0f);
+                           v.hazardDistance = 0.6f;
+                       },
+                       "right jump fire"},
+        FirstFrameCase{"ABossTooCloseIsBackedAwayFrom", [](AutopilotView& v) { Boss(v, 6.0f); }, "left"},
+        FirstFrameCase{"ABossChargingInIsJumpedWhileBackingAway",
+                       [](AutopilotView& v) {
+                           Boss(v, 6.0f);
+                           v.incoming = true;
+                       },
+                       "left jump"},
+        FirstFrameCase{"NoBackingAwayFromABossIntoAPitButAGrenade",
+                       [](AutopilotView& v) {
+                           Boss(v, 6.0f);
+                           v.hazardBehind = 0.8f;
+                       },
+                       "fire grenade"},
+        FirstFrameCase{"ABossBehindIsTurnedTo",
+                       [](AutopilotView& v) {
+                           v.hasGoal = false;
+                           v.enemyBehind = 12.0f;
+                           v.enemyBehindHeight = 2.3f;
+                       },
+                       "left fire"},
+        FirstFrameCase{"AnOrdinaryEnemyOnABossStageIsShotAsAnywhere",
+                       [](AutopilotView& v) {
+                           v.hasGoal = false;
+                           v.enemyAhead = 3.0f;
+                           v.enemyAheadHeight = 1.45f;
+                       },
+                       "fire"},
+        FirstFrameCase{"ATallEnemyOnAStageWithAGoalIsNoBoss",
+                       [](AutopilotView& v) {
+                           v.enemyAhead = 9.0f;
+                           v.enemyAheadHeight = 2.3f;
+                       },
                        "right fire"}),
     [](const ::testing::TestParamInfo<FirstFrameCase>& info) { return std::string(info.param.name); });
 
@@ -207,6 +264,30 @@ TEST_F(AutopilotOverTime, NoProgressForLongBacksOffAndComesAgain) {
     Frames(static_cast<int>(AutopilotBrain::BackOffSeconds * 60), view, 0.0f, [](const DeviceControls::Held&, int) {});
     EXPECT_EQ(brain.CurrentMode(), AutopilotBrain::Mode::Run);
     EXPECT_TRUE(brain.Decide(view, now).moveRight);
+}
+
+// In the middle of his jump the boss is out of the line of fire: the soldier holds his ground
+// where he was, facing him, and only runs on when he has been gone for a while.
+TEST_F(AutopilotOverTime, ABossOutOfSightForAMomentIsStillFought) {
+    AutopilotView view = OpenGround();
+    Boss(view, 12.0f);
+    EXPECT_EQ(Describe(brain.Decide(view, now)), "fire");
+    view.enemyAhead.reset();
+    Frames(static_cast<int>(AutopilotBrain::BossMemorySeconds * 60) - 2, view, 0.0f, [](const DeviceControls::Held& held, int) {
+        EXPECT_EQ(Describe(held), "fire");
+    });
+    Frames(4, view, 0.0f, [](const DeviceControls::Held&, int) {});
+    EXPECT_EQ(Describe(brain.Decide(view, now)), "right");
+}
+
+// Standing to fight a boss for long is no lack of progress: it never backs off.
+TEST_F(AutopilotOverTime, FightingABossNeverCountsAsStuck) {
+    AutopilotView view = OpenGround();
+    Boss(view, 12.0f);
+    Frames(20 * 60, view, 0.0f, [](const DeviceControls::Held& held, int frame) {
+        ASSERT_EQ(Describe(held).substr(0, 4), "fire") << "frame " << frame;
+    });
+    EXPECT_EQ(brain.CurrentMode(), AutopilotBrain::Mode::Run);
 }
 
 TEST_F(AutopilotOverTime, RunningFreelyNeverCountsAsStuck) {

@@ -8,7 +8,11 @@
 #include "game/app/constants_manager.h"
 #include "game/app/enum_game_state.h"
 #include "game/combat/health_manager.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/layers.h"
+#include "engine/physics/rigid_body.h"
 #include "game/player/autopilot_component.h"
+#include "game/player/autopilot_view.h"
 #include "player_soldier_fixture.h"
 
 namespace {
@@ -29,6 +33,51 @@ protected:
 
     std::vector<std::string> sent;
 };
+
+// What the senses read around a soldier at x = 0 on a boss stage and on a stage with a goal: a
+// boss 12 units ahead, standing taller than a jump, a pit 1 unit behind, a runner on the
+// "Killer" layer closing in from 8 units behind, and a grunt 10 units behind.
+TEST_F(AutopilotSoldierTest, TheSensesReadABossAPitBehindAndAPursuer) {
+    runtime->destroyImmediate(runtime->find("Ground"));
+    ground(-1.0f, 40.0f);
+    ground(-30.0f, -2.0f);
+    auto box = [&](const char* name, const char* layer, engine::Vec2 at, engine::Vec2 size, bool trigger) {
+        engine::Entity* e = runtime->createEntity(name);
+        e->setLayer(*engine::Layers::indexOf(layer));
+        e->setPosition(at);
+        auto* body = e->addComponent<engine::RigidBody2D>();
+        body->gravityScale = 0.0f;
+        auto* shape = e->addComponent<engine::BoxCollider2D>();
+        shape->size = size;
+        shape->isTrigger = trigger;
+        shape->rebuild();
+        return body;
+    };
+    box("Boss", "Enemy", {12.0f + 0.65f, 1.13f}, {1.3f, 2.25f}, false);
+    box("Grunt", "Enemy", {-10.0f - 0.35f, 0.73f}, {0.7f, 1.45f}, false);
+    box("Runner", "Killer", {-8.0f, 1.1f}, {1.1f, 2.1f}, true)->setVelocity({4.0f, 0.0f});
+    frames(1);
+
+    const AutopilotView boss = AutopilotSenses::Read(runtime->physics(), {0.0f, 0.0f}, 1, true, false);
+    ASSERT_TRUE(boss.enemyAhead);
+    EXPECT_NEAR(*boss.enemyAhead, 12.0f, 0.1f);
+    EXPECT_GE(boss.enemyAheadHeight, AutopilotBrain::BossHeight);
+    ASSERT_TRUE(boss.enemyBehind) << "without a goal the soldier looks far behind too";
+    EXPECT_NEAR(*boss.enemyBehind, 10.0f, 0.1f);
+    EXPECT_LT(boss.enemyBehindHeight, AutopilotBrain::BossHeight);
+    ASSERT_TRUE(boss.hazardBehind);
+    EXPECT_LE(*boss.hazardBehind, 1.1f);
+    EXPECT_TRUE(boss.pursued);
+
+    const AutopilotView goal = AutopilotSenses::Read(runtime->physics(), {0.0f, 0.0f}, 1, true, true);
+    EXPECT_FALSE(goal.enemyAhead) << "beyond the fire range";
+    EXPECT_FALSE(goal.enemyBehind) << "beyond the rear range";
+    EXPECT_FALSE(goal.hazardBehind);
+    EXPECT_TRUE(goal.pursued);
+
+    const AutopilotView runningAway = AutopilotSenses::Read(runtime->physics(), {0.0f, 0.0f}, -1, true, true);
+    EXPECT_FALSE(runningAway.pursued) << "what is ahead of the soldier does not chase him";
+}
 
 TEST_F(AutopilotSoldierTest, ItRunsOnUsingOnlyTheCommandTexts) {
     standingSoldier(0.0f);

@@ -85,6 +85,17 @@ TEST_F(MysteryBoxTest, APressWhileTheGoldIsShortBuysNothing) {
     EXPECT_FALSE(openButton()->interactable);
 }
 
+TEST_F(MysteryBoxTest, WithoutARevealWindowNothingIsSpent) {
+    setGold(800);
+    const int before = stock();
+    runtime->destroy(at("MysteryBoxReveal"));
+    runtime->runFrames(1);
+    panel->OnClickOpenButton();
+    EXPECT_EQ(GoldManager::GetGold(), 800);
+    EXPECT_EQ(stock(), before);
+    EXPECT_TRUE(logged(engine::LogLevel::Error, "no window to reveal it"));
+}
+
 TEST_F(MysteryBoxTest, ThePanelScalesOpenAndShut) {
     panel->Open();
     EXPECT_TRUE(panel->IsOpen);

@@ -1,6 +1,6 @@
-// The three stages of world 1 that are played on foot, as the game ships them: each is handed
-// out by the registry, has a start and a goal, and holds more enemies and prisoners than its
-// reward row asks for, each standing on something.
+// The five stages of world 1, as the game ships them: each is handed out by the registry, has a
+// start and a goal (or, on the boss's stage, the boss at its far end), and holds more enemies and
+// prisoners than its reward row asks for, each standing on something.
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -19,6 +19,8 @@ namespace {
 struct WorldOneStage {
     int stage;
     int minCheckpoints;
+    const char* boss;  // the boss placed in the stage (the runner that chases, or the one fought), or nullptr
+    bool hasGoal;
 };
 
 class WorldOneStageTest : public StageLoaderTest, public ::testing::WithParamInterface<WorldOneStage> {
@@ -72,21 +74,39 @@ TEST_P(WorldOneStageTest, IsAWholeStageThatMeetsItsTargets) {
     ASSERT_NE(stageMap, nullptr);
     ASSERT_FALSE(stageMap->respawnPoints.empty()) << "no start";
     EXPECT_GE(stageMap->respawnPoints.size(), 1u + GetParam().minCheckpoints) << "checkpoints before the hard parts";
-    ASSERT_TRUE(stageMap->hasGoal);
-    EXPECT_GT(stageMap->goalPosition.x, stageMap->boundsMax.x * 0.9f) << "the goal ends the stage";
+    ASSERT_EQ(stageMap->hasGoal, GetParam().hasGoal);
+    if (GetParam().hasGoal) {
+        EXPECT_GT(stageMap->goalPosition.x, stageMap->boundsMax.x * 0.9f) << "the goal ends the stage";
+    }
     EXPECT_LT(stageMap->respawnPoints[0].x, stageMap->boundsMax.x * 0.1f) << "the start begins it";
+
+    const auto bosses = placed(root, "Bosses/");
+    if (GetParam().boss) {
+        ASSERT_EQ(bosses.size(), 1u);
+        EXPECT_EQ(bosses[0]->name(), GetParam().boss);
+    } else {
+        EXPECT_TRUE(bosses.empty());
+    }
+    if (!GetParam().hasGoal) {
+        ASSERT_EQ(bosses.size(), 1u) << "a stage without a goal is won by killing its boss";
+        EXPECT_GT(bosses[0]->position().x, stageMap->boundsMax.x * 0.9f) << "the boss ends the stage";
+        EXPECT_GT(bosses[0]->position().x, stageMap->respawnPoints.back().x) << "the last checkpoint comes before him";
+    }
 
     const LevelRewardModel row = rewardRow(10 + stage);
     const auto enemies = placed(root, "Enemies/");
     const auto prisoners = placed(root, "Prisoner");
-    EXPECT_GE(static_cast<int>(enemies.size()), row.EnemyCount + 3) << "room to miss a few and still earn the star";
+    // A boss who is fought counts as one of the kills.
+    const int fought = GetParam().hasGoal ? 0 : 1;
+    EXPECT_GE(static_cast<int>(enemies.size()) + fought, row.EnemyCount + 3) << "room to miss a few and still earn the star";
     EXPECT_GE(static_cast<int>(prisoners.size()), row.PrisonerCount + 1);
 
     // Everyone stands on ground or a ledge (a ledge is a one-sided edge at its top), none in the
     // air or inside a wall; only the flyers hang in the air.
     const std::uint32_t ground = engine::Layers::mask({"Ground"});
     engine::PhysicsWorld& physics = runtime->physics();
-    for (const auto* list : {&enemies, &prisoners}) {
+    const std::vector<engine::Entity*> foughtBoss = GetParam().hasGoal ? std::vector<engine::Entity*>{} : bosses;
+    for (const auto* list : {&enemies, &prisoners, &foughtBoss}) {
         for (engine::Entity* e : *list) {
             const engine::Vec2 feet = e->position();
             const bool flies = e->getComponent<Enemy11Component>() != nullptr;
@@ -137,7 +157,10 @@ TEST_P(WorldOneStageTest, EveryPitHoldsWhatFallsInInsideItsKillZone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Stages, WorldOneStageTest,
-                         ::testing::Values(WorldOneStage{1, 3}, WorldOneStage{2, 3}, WorldOneStage{3, 3}),
+                         ::testing::Values(WorldOneStage{1, 3, nullptr, true}, WorldOneStage{2, 3, nullptr, true},
+                                           WorldOneStage{3, 3, nullptr, true},
+                                           WorldOneStage{4, 3, "Bosses/Boss1Chase", true},
+                                           WorldOneStage{5, 3, "Bosses/Boss1", false}),
                          [](const auto& info) { return "Stage1_" + std::to_string(info.param.stage); });
 
 }  // namespace

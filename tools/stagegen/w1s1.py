@@ -89,8 +89,10 @@ s.prisoner(196.5, 13)
 s.prisoner(274.5)
 
 # ---- enemies (ten make the star)
+s.tune_enemies(attack_delay=0.85)
 patrol = [("Enemy1Component.moveDuration", "float", 2.0), ("Enemy1Component.moveSpeed", "float", 1.5)]
 s.enemy("Rifleman", 28.5, props=patrol)
+s.enemy("Grenadier", 36.5)
 s.enemy("Rifleman", 62.5, props=patrol)
 s.enemy("Charger", 75.5)
 s.enemy("Grenadier", 101.5)
@@ -102,7 +104,6 @@ s.enemy("Gunner", 246.5)
 s.enemy("Charger", 285.5)
 s.enemy("Grenadier", 290.0)
 s.enemy("BurstRifleman", 318.5)
-s.enemy("Gunner", 330.5, y=12)
 s.enemy("Bomber", 338.5)
 s.enemy("Rifleman", 344.5)
 

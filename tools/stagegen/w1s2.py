@@ -88,7 +88,7 @@ s.prisoner(242.5)
 s.prisoner(363.5, 7)
 
 # ---- enemies (thirteen make the star)
-s.tune_enemies(attack_delay=0.9)
+s.tune_enemies(attack_delay=0.8)
 patrol = [("Enemy1Component.moveDuration", "float", 2.0), ("Enemy1Component.moveSpeed", "float", 1.5)]
 s.enemy("Rifleman", 24.5, props=patrol)
 s.enemy("Rifleman", 48.5)

@@ -110,8 +110,8 @@ s.prisoner(186.5)
 s.prisoner(297.5)
 s.prisoner(370.5, 8)
 
-# ---- enemies (fifteen make the star)
-s.tune_enemies(attack_delay=0.8, health=1.25)
+# ---- enemies (fifteen make the star); they notice the soldier as he comes into view
+s.tune_enemies(attack_delay=0.9, health=1.25)
 patrol = [("Enemy1Component.moveDuration", "float", 2.0), ("Enemy1Component.moveSpeed", "float", 1.5)]
 s.enemy("Rifleman", 26.5, props=patrol)
 s.enemy("Grenadier", 52.5)
@@ -132,7 +132,6 @@ s.enemy("Bomber", 350.0)
 s.enemy("Grenadier", 358.5)
 s.enemy("Charger", 372.5)
 s.enemy("Gunner", 381.5)
-s.enemy("BurstRifleman", 386.5)
 s.enemy("Lurker", 40.5)           # behind its sandbags between the first pit and the stone
 s.enemy("Raider", 150.5)
 s.enemy("Brute", 152.5)

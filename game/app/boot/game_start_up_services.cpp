@@ -5,8 +5,9 @@
 #include "game/armory/database_content_check.h"
 #include "game/armory/database_query_manager.h"
 #include "game/online/ads_manager.h"
+#include "game/online/login_manager.h"
 #include "game/persistence/player_data_manager.h"
-#include "game/stage/iap_manager.h"
+#include "game/armory/screens/iap_manager.h"
 #include "game/player/network_manager.h"
 
 void GameStartUpServices::CreateCommandBus() { NetworkManager::Set(std::make_shared<NetworkManager>()); }
@@ -25,3 +26,4 @@ void GameStartUpServices::InitPurchases() {
     IAPManager::Set();
     IAPManager::Instance()->Init();
 }
+void GameStartUpServices::InitLogin() { LoginManager::Init(); }

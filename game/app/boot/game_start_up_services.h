@@ -2,7 +2,7 @@
 #include "game/app/start_up_services.h"
 
 // The start-up steps this build has: the local command bus, the player data, the armory
-// database, the adverts and the purchases. The others keep StartUpServices' log line.
+// database and the login. The others keep StartUpServices' log line.
 class GameStartUpServices : public StartUpServices {
 public:
     void CreateCommandBus() override;
@@ -10,4 +10,5 @@ public:
     void InitDatabase() override;
     void InitAds() override;
     void InitPurchases() override;
+    void InitLogin() override;
 };

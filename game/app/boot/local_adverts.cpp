@@ -5,31 +5,18 @@
 #include <memory>
 #include <utility>
 
-#include "engine/core/inbox.h"
 #include "engine/core/routine.h"
 #include "engine/core/routine_runner.h"
-#include "engine/core/runtime.h"
 #include "engine/platform/log.h"
 #include "game/app/constants_manager.h"
 #include "game/online/ads_manager.h"
 #include "game/online/advert_overlay_component.h"
+#include "game/online/main_thread.h"
 #include "services/ads/ad_network.h"
 
 namespace {
 
 using services::AdFormat;
-
-// Runs callbacks on the main thread, through the runtime's inbox as it was when made.
-class MainThread {
-public:
-    MainThread() : _inbox(engine::Runtime::current().inboxHandle()) {}
-    void Post(std::function<void()> callback) const {
-        if (auto inbox = _inbox.lock()) inbox->post(std::move(callback));
-    }
-
-private:
-    std::weak_ptr<engine::Inbox> _inbox;
-};
 
 // A rewarded video's events, handed to the main thread in the order the network raised them.
 class RewardedListener : public services::IAdListener {
@@ -45,10 +32,10 @@ public:
 private:
     template <class Handler, class... Args>
     void Post(const Handler& handler, Args... args) {
-        if (handler) _mainThread.Post([handler, args...] { handler(args...); });
+        if (handler) _mainThread([handler, args...] { handler(args...); });
     }
     RewardedVideoAdEvents _events;
-    MainThread _mainThread;
+    MainThreadPost _mainThread = MainThreadPoster();
 };
 
 // The network's delays on the engine's unscaled clock: real time in a window, the fixed step
@@ -58,7 +45,7 @@ class EngineClockTimer : public services::IAdTimer {
 public:
     void After(std::chrono::milliseconds delay, std::function<void()> work) override {
         const double seconds = std::chrono::duration<double>(delay).count();
-        _mainThread.Post([seconds, work = std::move(work)] { engine::startGlobalRoutine(Wait(seconds, work)); });
+        _mainThread([seconds, work = std::move(work)] { engine::startGlobalRoutine(Wait(seconds, work)); });
     }
 
 private:
@@ -66,7 +53,7 @@ private:
         co_await engine::WaitUnscaledSeconds{seconds};
         work();
     }
-    MainThread _mainThread;
+    MainThreadPost _mainThread = MainThreadPoster();
 };
 
 // An interstitial tells nothing.

@@ -7,7 +7,7 @@
 #include "game/app/constants_manager.h"
 #include "game/online/local_store_service.h"
 #include "game/online/store_window_component.h"
-#include "game/stage/iap_manager.h"
+#include "game/armory/screens/iap_manager.h"
 #include "services/store/store_host.h"
 
 namespace {
@@ -48,7 +48,7 @@ bool StartEmbeddedStore(const StoreAddress& address) {
 
 bool UseLocalStore(const std::string& storeUrl, const std::string& outcome) {
     LocalStoreService::Settings settings;
-    const std::string url = storeUrl.empty() ? ConstantsManager::StoreUrl : storeUrl;
+    const std::string url = storeUrl.empty() ? ConstantsManager::PurchaseStoreUrl : storeUrl;
     auto address = StoreAddress::Parse(url);
     if (!address) {
         engine::Log::error("--store takes http://HOST:PORT, not " + url);
