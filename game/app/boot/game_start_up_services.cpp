@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "game/armory/database_content_check.h"
-#include "game/armory/database_query_manager.h"
+#include "game/app/database/database_content_check.h"
+#include "game/app/database/database_query_manager.h"
 #include "game/online/login_manager.h"
 #include "game/persistence/player_data_manager.h"
 #include "game/player/network_manager.h"
