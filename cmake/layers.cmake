@@ -8,8 +8,8 @@
 set(QUILLFIRE_LAYER_ROOT ${CMAKE_BINARY_DIR}/layers)
 
 # quillfire_view(<view> <folder>...): a folder of links named after the source folders.
-# A folder that holds another layer's folder (game/app holds game/app/boot) is linked file
-# by file, leaving that layer out.
+# A folder that holds another layer's folder (game/app holds game/app/boot and
+# game/app/database) is linked file by file, leaving that layer out.
 function(quillfire_view view)
   set(root ${QUILLFIRE_LAYER_ROOT}/${view})
   file(REMOVE_RECURSE ${root})

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "game/app/game_resource_manager.h"
-#include "game/armory/armory_database_manager.h"
+#include "game/app/database/armory_database_manager.h"
 #include "game/persistence/enum_player_details.h"
 
 // What differs between the six armory slots, for the screens and boxes that work on any of

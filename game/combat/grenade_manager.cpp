@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "game/armory/armory_database_manager.h"
+#include "game/app/database/armory_database_manager.h"
 #include "game/player/player_manager.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "engine/ui/ui_slider.h"
 #include "engine/ui/ui_text.h"
 #include "game/app/game_resource_manager.h"
-#include "game/armory/armory_database_manager.h"
+#include "game/app/database/armory_database_manager.h"
 
 namespace {
 template <class Widget>

@@ -1,7 +1,7 @@
 #include "game/combat/lives_manager.h"
 
 #include "engine/platform/log.h"
-#include "game/armory/armory_database_manager.h"
+#include "game/app/database/armory_database_manager.h"
 #include "game/app/sound_manager.h"
 #include "game/combat/health_manager.h"
 #include "game/stage/game_over_manager.h"

@@ -5,7 +5,7 @@
 #include "engine/core/entity.h"
 #include "engine/platform/log.h"
 #include "engine/scene/field_reader.h"
-#include "game/armory/armory_database_manager.h"
+#include "game/app/database/armory_database_manager.h"
 #include "game/stage/powerup_manager.h"
 
 float EnemyDamagerComponent::GetDamage() const {

@@ -11,7 +11,7 @@
 #include "game/app/loading_manager.h"
 #include "game/app/popup_manager.h"
 #include "game/app/sound_manager.h"
-#include "game/armory/database_query_manager.h"
+#include "game/app/database/database_query_manager.h"
 #include "game/online/backend_manager.h"
 #include "game/online/online_requester.h"
 #include "game/online/server_time_manager.h"

@@ -7,7 +7,7 @@
 #include "engine/tween/tween_manager.h"
 #include "game/app/constants_manager.h"
 #include "game/app/effects_manager.h"
-#include "game/armory/armory_database_manager.h"
+#include "game/app/database/armory_database_manager.h"
 #include "game/player/network_manager.h"
 #include "game/player/player_arms.h"
 #include "game/player/player_manager.h"

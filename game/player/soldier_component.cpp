@@ -16,7 +16,7 @@
 #include "game/app/constants_manager.h"
 #include "game/app/game_resource_manager.h"
 #include "game/app/sound_manager.h"
-#include "game/armory/armory_database_manager.h"
+#include "game/app/database/armory_database_manager.h"
 #include "game/player/held_controls_manager.h"
 #include "game/player/network_manager.h"
 #include "game/player/player_arms.h"

@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/core/object.h"
-#include "game/armory/database_models.h"
+#include "game/app/database/database_models.h"
 
 // The stage's prisoner counter: told the number rescued after each rescue.
 class IPrisonerComponent {

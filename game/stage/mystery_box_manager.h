@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/core/object.h"
-#include "game/armory/database_models.h"
+#include "game/app/database/database_models.h"
 
 // The window that reveals what a mystery box held.
 class IMysteryBoxCollectComponent {

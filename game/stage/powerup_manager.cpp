@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "game/armory/database_query_manager.h"
+#include "game/app/database/database_query_manager.h"
 #include "game/persistence/player_data_manager.h"
 #include "game/stage/saturating_int.h"
 

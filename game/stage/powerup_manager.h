@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/core/object.h"
-#include "game/armory/database_models.h"
+#include "game/app/database/database_models.h"
 #include "game/stage/enum_powerup.h"
 
 // A power-up stock display: told the stock of each kind after every change.

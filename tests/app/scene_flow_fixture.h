@@ -26,7 +26,7 @@
 #include "game/app/loading_component.h"
 #include "game/app/popup_component.h"
 #include "game/app/transition_manager.h"
-#include "game/armory/database_query_manager.h"
+#include "game/app/database/database_query_manager.h"
 #include "game/persistence/player_data_manager.h"
 #include "game/persistence/save_load_data_manager.h"
 #include "game/player/player_manager.h"

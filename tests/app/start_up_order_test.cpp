@@ -11,7 +11,7 @@
 #include "game/app/game_manager.h"
 #include "game/app/boot/game_start_up_services.h"
 #include "game/app/start_up.h"
-#include "game/armory/armory_database_manager.h"
+#include "game/app/database/armory_database_manager.h"
 #include "persistence/player_data_test_support.h"
 
 namespace {

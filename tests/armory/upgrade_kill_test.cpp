@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "armory/armory_screen_fixture.h"
-#include "game/armory/armory_database_manager.h"
+#include "game/app/database/armory_database_manager.h"
 #include "game/armory/screens/armory_upgrade_component.h"
 #include "game/persistence/player_data_checks.h"
 #include "game/persistence/save_load_data_manager.h"

@@ -15,7 +15,7 @@
 #include "engine/platform/paths.h"
 #include "game/app/constants_manager.h"
 #include "game/app/game_manager.h"
-#include "game/armory/database_query_manager.h"
+#include "game/app/database/database_query_manager.h"
 #include "game/combat/health_components.h"
 #include "game/combat/health_manager.h"
 #include "game/combat/lives_manager.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/ui/ui_text.h"
-#include "game/armory/armory_database_manager.h"
+#include "game/app/database/armory_database_manager.h"
 #include "game/combat/lives_component.h"
 #include "health_test_fixture.h"
 

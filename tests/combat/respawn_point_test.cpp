@@ -10,7 +10,7 @@
 #include "engine/ui/ui_text.h"
 #include "game/app/game_resource_component.h"
 #include "game/app/game_resource_manager.h"
-#include "game/armory/armory_database_manager.h"
+#include "game/app/database/armory_database_manager.h"
 #include "game/combat/health_component.h"
 #include "game/combat/lives_component.h"
 #include "game/combat/player_killer_component.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "enemies/enemy_test_fixture.h"
-#include "game/armory/armory_database_manager.h"
+#include "game/app/database/armory_database_manager.h"
 #include "engine/scene/field_reader.h"
 #include "game/enemies/enemy_damager_component.h"
 #include "game/persistence/enum_player_details.h"

@@ -12,7 +12,7 @@
 #include "engine/core/entity.h"
 #include "engine/core/runtime.h"
 #include "engine/scene/scene_builder.h"
-#include "game/armory/armory_database_manager.h"
+#include "game/app/database/armory_database_manager.h"
 #include "game/combat/health_components.h"
 #include "game/enemies/enemy_components.h"
 #include "game/player/player_manager.h"

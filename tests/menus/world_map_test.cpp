@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game/armory/database_query_manager.h"
+#include "game/app/database/database_query_manager.h"
 #include "game/menus/world_component.h"
 #include "game/menus/world_select_component.h"
 #include "game/menus/world_select_hint.h"

@@ -3,12 +3,12 @@
 #include <filesystem>
 #include <string>
 
-#include "game/armory/armory_catalogue_lists.h"
+#include "game/app/database/armory_catalogue_lists.h"
 #include "engine/platform/paths.h"
 #include "engine/platform/prefs.h"
 #include "game/app/game_manager.h"
 #include "game/persistence/armory_models.h"
-#include "game/armory/database_query_manager.h"
+#include "game/app/database/database_query_manager.h"
 #include "game/persistence/player_data_manager.h"
 #include "game/persistence/save_load_data_manager.h"
 #include "game/persistence/stage_star_models.h"

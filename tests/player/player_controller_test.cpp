@@ -5,7 +5,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/tween/tween_manager.h"
 #include "game/app/constants_manager.h"
-#include "game/armory/armory_database_manager.h"
+#include "game/app/database/armory_database_manager.h"
 #include "game/player/player_feet_component.h"
 #include "tests/player/player_soldier_fixture.h"
 

@@ -20,7 +20,7 @@
 #include "game/app/boot/game_components.h"
 #include "game/app/game_resource_component.h"
 #include "game/app/game_manager.h"
-#include "game/armory/database_query_manager.h"
+#include "game/app/database/database_query_manager.h"
 #include "game/combat/base_weapon.h"
 #include "game/combat/grenade_manager.h"
 #include "game/combat/weapon_manager.h"

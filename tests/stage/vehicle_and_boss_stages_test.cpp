@@ -4,8 +4,8 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "game/armory/database_manager.h"
-#include "game/armory/database_query_manager.h"
+#include "game/app/database/database_manager.h"
+#include "game/app/database/database_query_manager.h"
 #include "game/enemies/enemy_boss2_component.h"
 #include "game/enemies/enemy_boss3_component.h"
 #include "game/stage/tiled_stage_map.h"

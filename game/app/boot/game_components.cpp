@@ -10,7 +10,7 @@
 #include "game/menus/menu_manager.h"
 #include "game/app/service_components.h"
 #include "game/app/start_up_services.h"
-#include "game/armory/armory_catalogue_lists.h"
+#include "game/app/database/armory_catalogue_lists.h"
 #include "game/arena/arena_components.h"
 #include "game/armory/boxes/armory_box_registration.h"
 #include "game/armory/screens/armory_screen_components.h"

@@ -2,12 +2,12 @@
 
 #include <memory>
 
-#include "game/armory/database_content_check.h"
-#include "game/armory/database_query_manager.h"
+#include "game/app/database/database_content_check.h"
+#include "game/app/database/database_query_manager.h"
+#include "game/armory/screens/iap_manager.h"
 #include "game/online/ads_manager.h"
 #include "game/online/login_manager.h"
 #include "game/persistence/player_data_manager.h"
-#include "game/armory/screens/iap_manager.h"
 #include "game/player/network_manager.h"
 
 void GameStartUpServices::CreateCommandBus() { NetworkManager::Set(std::make_shared<NetworkManager>()); }
@@ -26,4 +26,5 @@ void GameStartUpServices::InitPurchases() {
     IAPManager::Set();
     IAPManager::Instance()->Init();
 }
+
 void GameStartUpServices::InitLogin() { LoginManager::Init(); }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "tests/armory/database_test_fixture.h"
+#include "tests/app/database/database_test_fixture.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "game/app/boot/game_start_up_services.h"
-#include "game/armory/database_content_check.h"
-#include "tests/armory/database_test_fixture.h"
+#include "game/app/database/database_content_check.h"
+#include "tests/app/database/database_test_fixture.h"
 
 namespace {
 

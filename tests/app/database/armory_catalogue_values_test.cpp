@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "game/armory/armory_database_manager.h"
+#include "game/app/database/armory_database_manager.h"
 #include "persistence/player_data_test_support.h"
 
 namespace {

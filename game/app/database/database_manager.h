@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "game/armory/database_models.h"
+#include "game/app/database/database_models.h"
 
 struct sqlite3;
 

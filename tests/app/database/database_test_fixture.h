@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "engine/platform/paths.h"
-#include "game/armory/database_manager.h"
-#include "game/armory/database_query_manager.h"
+#include "game/app/database/database_manager.h"
+#include "game/app/database/database_query_manager.h"
 #include "support/log_capture.h"
 #include "support/temp_game_dir.h"
 

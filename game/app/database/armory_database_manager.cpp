@@ -1,9 +1,9 @@
-#include "game/armory/armory_database_manager.h"
+#include "game/app/database/armory_database_manager.h"
 
 #include <string>
 
 #include "engine/platform/log.h"
-#include "game/armory/database_query_manager.h"
+#include "game/app/database/database_query_manager.h"
 #include "game/persistence/player_data_manager.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "game/armory/database_query_manager.h"
+#include "game/app/database/database_query_manager.h"
 
 #include <utility>
 

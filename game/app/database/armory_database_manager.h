@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "game/persistence/armory_models.h"
-#include "game/armory/database_models.h"
+#include "game/app/database/database_models.h"
 
 // What damage, ammunition, price and life bonus an item has for this player now: the balance
 // tables joined with the player's armory lists. The one place that reads the six armory lists

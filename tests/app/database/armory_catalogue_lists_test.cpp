@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "game/armory/armory_database_manager.h"
+#include "game/app/database/armory_database_manager.h"
 #include "persistence/player_data_test_support.h"
 
 namespace {

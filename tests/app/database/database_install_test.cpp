@@ -6,7 +6,7 @@
 #include <iterator>
 #include <sys/stat.h>
 
-#include "tests/armory/database_test_fixture.h"
+#include "tests/app/database/database_test_fixture.h"
 
 namespace {
 

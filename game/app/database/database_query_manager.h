@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "game/armory/database_manager.h"
-#include "game/armory/database_models.h"
+#include "game/app/database/database_manager.h"
+#include "game/app/database/database_models.h"
 
 // The seven balance tables as lists, for loading without a database file.
 struct DatabaseTables {

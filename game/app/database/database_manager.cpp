@@ -1,4 +1,4 @@
-#include "game/armory/database_manager.h"
+#include "game/app/database/database_manager.h"
 
 #include <sqlite3.h>
 

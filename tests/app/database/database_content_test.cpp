@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "game/armory/database_content_check.h"
-#include "tests/armory/database_test_fixture.h"
+#include "game/app/database/database_content_check.h"
+#include "tests/app/database/database_test_fixture.h"
 
 namespace {
 

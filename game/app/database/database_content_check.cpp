@@ -1,4 +1,4 @@
-#include "game/armory/database_content_check.h"
+#include "game/app/database/database_content_check.h"
 
 #include <algorithm>
 #include <array>
@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "engine/platform/log.h"
-#include "game/armory/database_manager.h"
-#include "game/armory/database_query_manager.h"
+#include "game/app/database/database_manager.h"
+#include "game/app/database/database_query_manager.h"
 #include "game/app/game_manager.h"
 
 namespace {

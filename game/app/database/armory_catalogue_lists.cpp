@@ -1,8 +1,8 @@
-#include "game/armory/armory_catalogue_lists.h"
+#include "game/app/database/armory_catalogue_lists.h"
 
 #include <memory>
 
-#include "game/armory/armory_database_manager.h"
+#include "game/app/database/armory_database_manager.h"
 #include "game/persistence/player_data_manager.h"
 
 namespace {
