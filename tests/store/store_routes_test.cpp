@@ -66,6 +66,12 @@ TEST_F(StoreRoutesTest, RefusalsAnswerWithTheirNameAndStatus) {
     const std::vector<Case> cases = {
         {"not JSON", "initialise", "{not json", 400, "InvalidRequest"},
         {"not an object", "purchases", "[1,2]", 400, "InvalidRequest"},
+        // Refused while it is read, before anything walks (or frees) 20000 nested arrays, even in
+        // a field no route reads.
+        {"nested too deep", "purchases",
+         R"({"install":"install-one","product":"gold15000","extra":)" + std::string(20000, '[') +
+             std::string(20000, ']') + "}",
+         400, "InvalidRequest"},
         {"no product list", "initialise", R"({"install":"install-one"})", 400, "InvalidRequest"},
         {"a product id that is a number", "initialise", R"({"install":"install-one","products":[5]})", 400, "InvalidRequest"},
         {"no install", "purchases", R"({"product":"gold15000"})", 400, "InvalidRequest"},
