@@ -12,7 +12,7 @@
 class LocalStoreService : public IPurchaseService, public std::enable_shared_from_this<LocalStoreService> {
 public:
     struct Settings {
-        StoreAddress address;
+        ServiceAddress address;
         StoreHttpClient::StartWhenAbsent startWhenAbsent;
         bool cardDeclined = false;  // Buy pays with a card the store declines (headless runs)
     };

@@ -2,8 +2,6 @@
 
 #include <httplib.h>
 
-#include <charconv>
-
 #include "engine/platform/bounded_json.h"
 
 namespace {
@@ -13,27 +11,7 @@ constexpr std::chrono::seconds kAnswerTime{5};
 StoreAnswer Unavailable(const std::string& message) { return {false, {}, "Unavailable", message}; }
 }  // namespace
 
-std::optional<StoreAddress> StoreAddress::Parse(const std::string& url) {
-    constexpr std::string_view kScheme = "http://";
-    if (url.rfind(kScheme, 0) != 0) return std::nullopt;
-    std::string rest = url.substr(kScheme.size());
-    while (!rest.empty() && rest.back() == '/') rest.pop_back();
-    const auto colon = rest.rfind(':');
-    if (colon == std::string::npos || colon == 0) return std::nullopt;
-    StoreAddress address;
-    address.host = rest.substr(0, colon);
-    const std::string port = rest.substr(colon + 1);
-    auto [end, error] = std::from_chars(port.data(), port.data() + port.size(), address.port);
-    if (error != std::errc{} || end != port.data() + port.size() || address.port < 1 || address.port > 65535) {
-        return std::nullopt;
-    }
-    if (address.host.find_first_of("/?#@ ") != std::string::npos) return std::nullopt;
-    return address;
-}
-
-std::string StoreAddress::Url() const { return "http://" + host + ":" + std::to_string(port); }
-
-StoreHttpClient::StoreHttpClient(StoreAddress address, StartWhenAbsent startWhenAbsent)
+StoreHttpClient::StoreHttpClient(ServiceAddress address, StartWhenAbsent startWhenAbsent)
     : _address(std::move(address)), _startWhenAbsent(std::move(startWhenAbsent)), _worker([this] { Work(); }) {}
 
 StoreHttpClient::~StoreHttpClient() {

@@ -9,15 +9,7 @@
 #include <string>
 #include <thread>
 
-// Where the store is reached: "http://127.0.0.1:47617".
-struct StoreAddress {
-    std::string host;
-    int port = 0;
-
-    // Nothing for text that is not http://host:port.
-    static std::optional<StoreAddress> Parse(const std::string& url);
-    std::string Url() const;
-};
+#include "game/online/http_json_client.h"
 
 // One answer of the store: its JSON, or why there is none ("Unavailable" when nothing answered
 // in time or the answer was not the store's).
@@ -35,16 +27,16 @@ public:
     using Callback = std::function<void(StoreAnswer)>;
     // Called on the worker thread when nothing answers at the address: may start a store there
     // and says whether one listens now; the call is then made once more.
-    using StartWhenAbsent = std::function<bool(const StoreAddress&)>;
+    using StartWhenAbsent = std::function<bool(const ServiceAddress&)>;
 
-    StoreHttpClient(StoreAddress address, StartWhenAbsent startWhenAbsent = nullptr);
+    StoreHttpClient(ServiceAddress address, StartWhenAbsent startWhenAbsent = nullptr);
     // Makes the calls still queued (a purchase's completion, say), each within its time-outs,
     // then stops; their answers go nowhere the main thread will look.
     ~StoreHttpClient();
     StoreHttpClient(const StoreHttpClient&) = delete;
     StoreHttpClient& operator=(const StoreHttpClient&) = delete;
 
-    const StoreAddress& Address() const { return _address; }
+    const ServiceAddress& Address() const { return _address; }
 
     // Any thread.
     void Post(const std::string& path, nlohmann::json body, Callback callback);
@@ -61,7 +53,7 @@ private:
     void Work();
     StoreAnswer Make(const Call& call);
 
-    const StoreAddress _address;
+    const ServiceAddress _address;
     const StartWhenAbsent _startWhenAbsent;
     std::mutex _mutex;
     std::condition_variable _wake;

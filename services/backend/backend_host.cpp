@@ -2,8 +2,6 @@
 
 #include <httplib.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <iostream>
 
 #include "services/backend/backend_routes.h"
@@ -22,55 +20,25 @@ BackendHost::BackendHost(std::unique_ptr<IBackendStorage> storage, std::shared_p
     PrepareJsonServer(*_server);
     AddBackendRoutes(*_server, *_backend);
     AddSocialRoutes(*_server, *_social);
+    _listener = std::make_unique<HttpListener>(*_server);
 }
 
 BackendHost::~BackendHost() { Stop(); }
 
 bool BackendHost::Start(const std::string& host, int port) {
-    if (_thread.joinable()) return false;
-    if (port == 0) {
-        _port = _server->bind_to_any_port(host);
-        if (_port < 0) _port = 0;
-    } else if (_server->bind_to_port(host, port)) {
-        _port = port;
-    }
-    if (_port == 0) {
+    if (_listener->Running()) return false;
+    if (!_listener->Bind(host, port)) {
         std::cerr << "quillfire-backend: cannot listen on " << host << ":" << port << "\n";
         return false;
     }
     // Expired sessions and tokens go at each start; between starts they are refused when used.
     _storage->DeleteExpired(ToUnixSeconds(_clock->Now()));
-    // The socket is listening once bound: requests made from now on wait for the first accept.
-    _listenEnded = false;
-    _thread = std::thread([this] {
-        _server->listen_after_bind();
-        _listenEnded = true;
-    });
+    _listener->Listen();
     return true;
 }
 
-void BackendHost::Stop() {
-    if (!_thread.joinable()) return;
-    // A stop before the accept loop has begun would be lost, so wait for it to begin.
-    while (!_server->is_running() && !_listenEnded) std::this_thread::yield();
-    _server->stop();
-    _thread.join();
-}
+void BackendHost::Stop() { _listener->Stop(); }
 
-bool BackendHost::Running() const { return _thread.joinable(); }
-
-std::string DefaultBackendDatabaseFile() {
-    std::filesystem::path home;
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
-        home = xdg;
-    } else if (const char* user = std::getenv("HOME"); user && *user) {
-        home = std::filesystem::path(user) / ".local" / "share";
-    } else {
-        home = std::filesystem::temp_directory_path();
-    }
-    const std::filesystem::path folder = home / "quillfire-backend";
-    std::filesystem::create_directories(folder);
-    return (folder / "backend.db").string();
-}
+std::string DefaultBackendDatabaseFile() { return DefaultServiceFile("quillfire-backend", "backend.db"); }
 
 }  // namespace services

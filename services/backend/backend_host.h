@@ -1,12 +1,11 @@
 #pragma once
-#include <atomic>
 #include <map>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "services/backend/backend_storage.h"
 #include "services/common/clock.h"
+#include "services/common/http_listener.h"
 
 namespace httplib {
 class Server;
@@ -33,8 +32,8 @@ public:
     /// Stops answering and waits for the server thread. Also done by the destructor.
     void Stop();
 
-    int Port() const { return _port; }
-    bool Running() const;
+    int Port() const { return _listener->Port(); }
+    bool Running() const { return _listener->Running(); }
     BackendService& Backend() { return *_backend; }
     SocialNetworkService& Social() { return *_social; }
     IBackendStorage& Storage() { return *_storage; }
@@ -45,9 +44,7 @@ private:
     std::unique_ptr<SocialNetworkService> _social;
     std::unique_ptr<BackendService> _backend;
     std::unique_ptr<httplib::Server> _server;
-    std::thread _thread;
-    std::atomic<bool> _listenEnded{false};
-    int _port = 0;
+    std::unique_ptr<HttpListener> _listener;
 };
 
 /// Where a backend keeps its SQLite file unless told otherwise: the user's data home

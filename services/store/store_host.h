@@ -1,9 +1,8 @@
 #pragma once
-#include <atomic>
 #include <memory>
 #include <string>
-#include <thread>
 
+#include "services/common/http_listener.h"
 #include "services/store/store_ledger.h"
 
 namespace httplib {
@@ -30,15 +29,13 @@ public:
     /// Stops answering and waits for the server thread. Also done by the destructor.
     void Stop();
 
-    int Port() const { return _port; }
+    int Port() const { return _listener->Port(); }
     StoreService& Store() { return *_store; }
 
 private:
     std::unique_ptr<StoreService> _store;
     std::unique_ptr<httplib::Server> _server;
-    std::thread _thread;
-    std::atomic<bool> _listenEnded{false};
-    int _port = 0;
+    std::unique_ptr<HttpListener> _listener;
 };
 
 /// Where a store keeps its ledger unless told otherwise: the user's data home ($XDG_DATA_HOME,

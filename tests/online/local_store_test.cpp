@@ -144,7 +144,7 @@ TEST_F(LocalStoreTest, WithNoStoreAtTheAddressOneIsStartedThereOrTheStartFails) 
 
     listener->events.clear();
     std::unique_ptr<services::StoreHost> started;
-    Use(port, [&started](const StoreAddress& address) {
+    Use(port, [&started](const ServiceAddress& address) {
         started = std::make_unique<services::StoreHost>(std::make_unique<services::StoreLedger>(":memory:"));
         return started->Start(address.host, address.port);
     });

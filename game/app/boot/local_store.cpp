@@ -24,7 +24,7 @@ Embedded& embedded() {
 
 // On the store client's worker: a store of this process on the default port, unless one is
 // already listening there.
-bool StartEmbeddedStore(const StoreAddress& address) {
+bool StartEmbeddedStore(const ServiceAddress& address) {
     Embedded& e = embedded();
     std::lock_guard lock(e.mutex);
     if (e.host) return e.host->Port() == address.port;
@@ -49,7 +49,7 @@ bool StartEmbeddedStore(const StoreAddress& address) {
 bool UseLocalStore(const std::string& storeUrl, const std::string& outcome) {
     LocalStoreService::Settings settings;
     const std::string url = storeUrl.empty() ? ConstantsManager::PurchaseStoreUrl : storeUrl;
-    auto address = StoreAddress::Parse(url);
+    auto address = ServiceAddress::Parse(url);
     if (!address) {
         engine::Log::error("--store takes http://HOST:PORT, not " + url);
         return false;
