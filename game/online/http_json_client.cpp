@@ -50,16 +50,9 @@ std::string ServiceAddress::Url() const { return "http://" + host + ":" + std::t
 bool ServiceAddress::IsLoopback() const { return host == "127.0.0.1" || host == "localhost" || host == "::1" || host == "[::1]"; }
 
 HttpJsonClient::HttpJsonClient(ServiceAddress address, HttpTimeouts timeouts)
-    : _address(std::move(address)), _timeouts(timeouts), _worker([this] { Work(); }) {}
+    : _address(std::move(address)), _timeouts(timeouts) {}
 
-HttpJsonClient::~HttpJsonClient() {
-    {
-        std::lock_guard lock(_mutex);
-        _stopping = true;
-    }
-    _wake.notify_all();
-    _worker.join();
-}
+HttpJsonClient::~HttpJsonClient() = default;
 
 void HttpJsonClient::SetStartWhenAbsent(StartWhenAbsent start) {
     std::lock_guard lock(_mutex);
@@ -75,26 +68,10 @@ void HttpJsonClient::Post(const std::string& path, nlohmann::json body, Headers 
 }
 
 void HttpJsonClient::Queue(Call call) {
-    {
-        std::lock_guard lock(_mutex);
-        _calls.push_back(std::move(call));
-    }
-    _wake.notify_one();
-}
-
-void HttpJsonClient::Work() {
-    for (;;) {
-        Call call;
-        {
-            std::unique_lock lock(_mutex);
-            _wake.wait(lock, [this] { return _stopping || !_calls.empty(); });
-            if (_calls.empty()) return;
-            call = std::move(_calls.front());
-            _calls.pop_front();
-        }
+    _worker.Post([this, call = std::move(call)] {
         BackendResult<nlohmann::json> result = Make(call);
         if (call.callback) call.callback(std::move(result));
-    }
+    });
 }
 
 bool HttpJsonClient::Answers(const std::string& path) const {

@@ -1,7 +1,5 @@
 #pragma once
 #include <chrono>
-#include <condition_variable>
-#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -9,9 +7,9 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
-#include <thread>
 
 #include "game/online/backend_error.h"
+#include "game/online/serial_worker.h"
 
 /// Where a service is reached: "http://127.0.0.1:47615".
 struct ServiceAddress {
@@ -68,7 +66,6 @@ private:
         Callback callback;
     };
     void Queue(Call call);
-    void Work();
     BackendResult<nlohmann::json> Make(const Call& call);
 
     ServiceAddress _address;
@@ -76,8 +73,6 @@ private:
     StartWhenAbsent _startWhenAbsent;
 
     std::mutex _mutex;
-    std::condition_variable _wake;
-    std::deque<Call> _calls;
-    bool _stopping = false;
-    std::thread _worker;
+    // Last, so that it finishes the queued calls while the rest is still there.
+    SerialWorker _worker;
 };

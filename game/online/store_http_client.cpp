@@ -12,16 +12,9 @@ StoreAnswer Unavailable(const std::string& message) { return {false, {}, "Unavai
 }  // namespace
 
 StoreHttpClient::StoreHttpClient(ServiceAddress address, StartWhenAbsent startWhenAbsent)
-    : _address(std::move(address)), _startWhenAbsent(std::move(startWhenAbsent)), _worker([this] { Work(); }) {}
+    : _address(std::move(address)), _startWhenAbsent(std::move(startWhenAbsent)) {}
 
-StoreHttpClient::~StoreHttpClient() {
-    {
-        std::lock_guard lock(_mutex);
-        _stopping = true;
-    }
-    _wake.notify_all();
-    _worker.join();
-}
+StoreHttpClient::~StoreHttpClient() = default;
 
 void StoreHttpClient::Post(const std::string& path, nlohmann::json body, Callback callback) {
     Queue({true, path, body.dump(), std::move(callback)});
@@ -30,27 +23,10 @@ void StoreHttpClient::Post(const std::string& path, nlohmann::json body, Callbac
 void StoreHttpClient::Get(const std::string& path, Callback callback) { Queue({false, path, "", std::move(callback)}); }
 
 void StoreHttpClient::Queue(Call call) {
-    {
-        std::lock_guard lock(_mutex);
-        if (_stopping) return;
-        _calls.push_back(std::move(call));
-    }
-    _wake.notify_one();
-}
-
-void StoreHttpClient::Work() {
-    for (;;) {
-        Call call;
-        {
-            std::unique_lock lock(_mutex);
-            _wake.wait(lock, [this] { return _stopping || !_calls.empty(); });
-            if (_calls.empty()) return;
-            call = std::move(_calls.front());
-            _calls.pop_front();
-        }
+    _worker.Post([this, call = std::move(call)] {
         StoreAnswer answer = Make(call);
         if (call.callback) call.callback(std::move(answer));
-    }
+    });
 }
 
 StoreAnswer StoreHttpClient::Make(const Call& call) {

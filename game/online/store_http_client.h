@@ -1,15 +1,12 @@
 #pragma once
 #include <chrono>
-#include <condition_variable>
-#include <deque>
 #include <functional>
-#include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
-#include <thread>
 
 #include "game/online/http_json_client.h"
+#include "game/online/serial_worker.h"
 
 // One answer of the store: its JSON, or why there is none ("Unavailable" when nothing answered
 // in time or the answer was not the store's).
@@ -50,14 +47,10 @@ private:
         Callback callback;
     };
     void Queue(Call call);
-    void Work();
     StoreAnswer Make(const Call& call);
 
     const ServiceAddress _address;
     const StartWhenAbsent _startWhenAbsent;
-    std::mutex _mutex;
-    std::condition_variable _wake;
-    std::deque<Call> _calls;
-    bool _stopping = false;
-    std::thread _worker;
+    // Last, so that it finishes the queued calls while the rest is still there.
+    SerialWorker _worker;
 };
