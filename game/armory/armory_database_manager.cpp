@@ -275,6 +275,8 @@ int32_t ArmoryDatabaseManager::GetArmoryCost(const ArmoryCostModel& row, int32_t
 
 ArmoryWeaponListModel ArmoryDatabaseManager::GetArmoryWeaponList() { return ReadCompleted<EnumWeapon>(); }
 ArmoryGrenadeListModel ArmoryDatabaseManager::GetArmoryGrenadeList() { return ReadCompleted<EnumGrenade>(); }
+ArmoryWeaponListModel ArmoryDatabaseManager::GetStoredArmoryWeaponList() { return StoredList<EnumWeapon>(); }
+ArmoryGrenadeListModel ArmoryDatabaseManager::GetStoredArmoryGrenadeList() { return StoredList<EnumGrenade>(); }
 ArmoryHeadListModel ArmoryDatabaseManager::GetArmoryHeadList() { return ReadCompleted<EnumHead>(); }
 ArmoryBodyListModel ArmoryDatabaseManager::GetArmoryBodyList() { return ReadCompleted<EnumBody>(); }
 ArmoryArmsListModel ArmoryDatabaseManager::GetArmoryArmsList() { return ReadCompleted<EnumArms>(); }
