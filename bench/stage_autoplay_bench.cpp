@@ -5,10 +5,14 @@
 //   (target: at most 2 ms).
 // Once the stage has ended it is played again, so every measured frame is play; the frames of
 // the stage loads between runs are counted apart (loads_during_timing), as they allocate.
+// QUILLFIRE_TRACE_ALLOCS=N prints to stderr where the allocations of play frames after the
+// N-th frame were made (up to 64 a frame, 20000 in all; resolve the offsets with nm).
 #include <benchmark/benchmark.h>
 
 #include <atomic>
 #include <cstdlib>
+#include <execinfo.h>
+#include <unistd.h>
 #include <memory>
 #include <new>
 #include <string>
@@ -26,6 +30,38 @@
 
 namespace {
 std::atomic<long long> allocations{0};
+
+// Where the allocations of a frame were made, kept until the frame is known to be play.
+struct AllocationTrace {
+    static constexpr int kPerFrame = 64, kDepth = 24, kInAll = 20000;
+    bool on = false;
+    int total = 0;
+    int count = 0;
+    void* frames[kPerFrame][kDepth];
+    int depth[kPerFrame];
+
+    void Record() {
+        on = false;  // backtrace may allocate the first time
+        ++total;
+        if (count < kPerFrame) {
+            depth[count] = backtrace(frames[count], kDepth);
+            ++count;
+        }
+        on = true;
+    }
+    void Print() const {
+        for (int i = 0; i < count; ++i) {
+            static const char mark[] = "allocation\n";
+            if (write(2, mark, sizeof mark - 1) < 0) return;
+            backtrace_symbols_fd(frames[i], depth[i], 2);
+        }
+    }
+};
+AllocationTrace trace;
+long long TraceFrom() {
+    static const long long from = std::getenv("QUILLFIRE_TRACE_ALLOCS") ? std::atoll(std::getenv("QUILLFIRE_TRACE_ALLOCS")) : -1;
+    return from;
+}
 
 class StageUnderTest {
 public:
@@ -79,16 +115,23 @@ struct FrameCounts {
     long long frames = 0;
     long long playFrames = 0;
     long long playAllocations = 0;
+    long long allocationFreePlayFrames = 0;
 };
 
 void Run(benchmark::State& state, StageUnderTest& stage, FrameCounts& counts) {
     for (auto _ : state) {
         const long long before = allocations.load(std::memory_order_relaxed);
+        trace.on = TraceFrom() >= 0 && counts.frames > TraceFrom() && trace.total < AllocationTrace::kInAll;
+        trace.count = 0;
         const bool play = stage.Frame();
+        trace.on = false;
         ++counts.frames;
         if (play) {
+            trace.Print();
             ++counts.playFrames;
-            counts.playAllocations += allocations.load(std::memory_order_relaxed) - before;
+            const long long made = allocations.load(std::memory_order_relaxed) - before;
+            counts.playAllocations += made;
+            if (made == 0) ++counts.allocationFreePlayFrames;
         }
     }
 }
@@ -100,6 +143,9 @@ void Report(benchmark::State& state, const FrameCounts& counts) {
     state.counters["allocs_per_play_frame"] = benchmark::Counter(
         counts.playFrames ? static_cast<double>(counts.playAllocations) / static_cast<double>(counts.playFrames) : 0.0);
     state.counters["play_frames"] = benchmark::Counter(static_cast<double>(counts.playFrames));
+    // The rest allocate for what happens in them: a box opened, a weapon taken, the player hit.
+    state.counters["alloc_free_play_frames_pct"] = benchmark::Counter(
+        counts.playFrames ? 100.0 * static_cast<double>(counts.allocationFreePlayFrames) / static_cast<double>(counts.playFrames) : 0.0);
 }
 
 }  // namespace
@@ -108,6 +154,7 @@ void Report(benchmark::State& state, const FrameCounts& counts) {
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t n) {
     allocations.fetch_add(1, std::memory_order_relaxed);
+    if (trace.on) trace.Record();
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }

@@ -66,6 +66,7 @@ void Animator::setController(std::shared_ptr<const AnimatorController> controlle
     if (!controllerData) return;
     if (controllerData == controller_) return;
     controller_ = std::move(controllerData);
+    shownFrameName_ = nullptr;
     controller = controller_->name();
     loadedName_ = controller;
     adoptParameters();
@@ -354,6 +355,7 @@ ISpriteTarget* Animator::spriteTarget() {
             target_ = t;
             targetComponent_ = Ref<Component>(c.get());
             shownSprite_.clear();
+            shownFrameName_ = nullptr;
             break;
         }
     }
@@ -364,7 +366,10 @@ void Animator::showFrame() {
     if (!entityPtr()) return;
     const std::string& sprite = currentSpriteName();
     ISpriteTarget* target = spriteTarget();
-    if (!target || sprite.empty() || sprite == shownSprite_) return;
+    // The same frame of the same controller as last time: nothing to compare.
+    if (!target || &sprite == shownFrameName_) return;
+    if (sprite.empty() || sprite == shownSprite_) return;
+    shownFrameName_ = &sprite;
     shownSprite_ = sprite;
     target->setSpriteName(sprite);
 }

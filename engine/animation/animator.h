@@ -96,6 +96,7 @@ private:
     long lastEventFrame_ = -1;
     unsigned entries_ = 0;  // bumped on every state entry, so event handlers that change state end the pass
     std::string shownSprite_;
+    const std::string* shownFrameName_ = nullptr;  // the controller's frame name shown last
     Ref<Component> targetComponent_;
     ISpriteTarget* target_ = nullptr;
     std::set<std::string> warned_;

@@ -48,6 +48,7 @@ public:
 
 private:
     struct Voice {
+        VoiceId id = 0;  // 0: a free slot
         std::string path;
         double start = 0.0;
         double duration = 0.0;
@@ -59,7 +60,10 @@ private:
     void prune();
     const WavSamples* sound(const std::string& path);
 
-    std::map<VoiceId, Voice> voices_;  // in the order they started
+    Voice* find(VoiceId voice);
+    const Voice* find(VoiceId voice) const;
+    // Slots reused once their voice has ended, so a sound started in play allocates nothing.
+    std::vector<Voice> voices_;
     VoiceId lastId_ = 0;
     std::unordered_map<std::string, std::unique_ptr<WavSamples>> sounds_;
 };

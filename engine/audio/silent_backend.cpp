@@ -28,28 +28,50 @@ float SampleAt(const WavSamples& s, double seconds, int channel) {
 
 VoiceId SilentAudioBackend::play(const AudioClip& clip, bool loop, VoiceMix mix) {
     prune();
-    const VoiceId id = ++lastId_;
-    voices_[id] = Voice{clip.path, Time::time(), static_cast<double>(clip.duration), loop, mix};
-    return id;
+    auto slot = std::find_if(voices_.begin(), voices_.end(), [](const Voice& v) { return v.id == 0; });
+    Voice& voice = slot != voices_.end() ? *slot : voices_.emplace_back();
+    voice.id = ++lastId_;
+    voice.path.assign(clip.path);
+    voice.start = Time::time();
+    voice.duration = static_cast<double>(clip.duration);
+    voice.loop = loop;
+    voice.mix = mix;
+    return voice.id;
+}
+
+SilentAudioBackend::Voice* SilentAudioBackend::find(VoiceId voice) {
+    if (voice == 0) return nullptr;
+    auto it = std::find_if(voices_.begin(), voices_.end(), [voice](const Voice& v) { return v.id == voice; });
+    return it == voices_.end() ? nullptr : &*it;
+}
+
+const SilentAudioBackend::Voice* SilentAudioBackend::find(VoiceId voice) const {
+    return const_cast<SilentAudioBackend*>(this)->find(voice);
 }
 
 void SilentAudioBackend::setMix(VoiceId voice, VoiceMix mix) {
-    if (auto it = voices_.find(voice); it != voices_.end()) it->second.mix = mix;
+    if (Voice* v = find(voice)) v->mix = mix;
 }
 
-void SilentAudioBackend::stop(VoiceId voice) { voices_.erase(voice); }
+void SilentAudioBackend::stop(VoiceId voice) {
+    if (Voice* v = find(voice)) v->id = 0;
+}
 
 bool SilentAudioBackend::isPlaying(VoiceId voice) const {
-    auto it = voices_.find(voice);
-    return it != voices_.end() && playing(it->second);
+    const Voice* v = find(voice);
+    return v && playing(*v);
 }
 
-void SilentAudioBackend::stopAll() { voices_.clear(); }
+void SilentAudioBackend::stopAll() {
+    for (Voice& v : voices_) v.id = 0;
+}
 
 bool SilentAudioBackend::playing(const Voice& v) { return v.loop || Time::time() - v.start < v.duration; }
 
 void SilentAudioBackend::prune() {
-    std::erase_if(voices_, [](const auto& entry) { return !playing(entry.second); });
+    for (Voice& v : voices_) {
+        if (v.id != 0 && !playing(v)) v.id = 0;
+    }
 }
 
 const WavSamples* SilentAudioBackend::sound(const std::string& path) {
@@ -72,7 +94,8 @@ SilentAudioBackend::MixStats SilentAudioBackend::mix(double from, double to, std
         float left, right;  // raw levels, before the master level
     };
     std::vector<Playing> sounding;
-    for (const auto& [id, v] : voices_) {
+    for (const Voice& v : voices_) {
+        if (v.id == 0) continue;
         if (v.start >= to || (!v.loop && v.start + v.duration <= from)) continue;
         const WavSamples* s = sound(v.path);
         if (!s) continue;
@@ -81,6 +104,8 @@ SilentAudioBackend::MixStats SilentAudioBackend::mix(double from, double to, std
         const float volume = std::clamp(v.mix.volume, 0.0f, 1.0f);
         sounding.push_back({&v, s, left * volume, right * volume});
     }
+    // Summed in the order the voices started, whichever slots they hold.
+    std::sort(sounding.begin(), sounding.end(), [](const Playing& a, const Playing& b) { return a.voice->id < b.voice->id; });
     MixStats stats;
     const auto frames = static_cast<std::size_t>(std::max(0.0, std::round((to - from) * MixBus::SampleRate)));
     if (out) out->reserve(out->size() + frames * 2);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "engine/core/runtime.h"
 
@@ -105,13 +106,13 @@ Entity* Entity::findHereOrInScene(const std::string& path) const {
     return nullptr;
 }
 
-Entity* Entity::find(const std::string& path) const {
+Entity* Entity::find(std::string_view path) const {
     if (path.empty()) return nullptr;
     const Entity* current = this;
     std::size_t start = 0;
     while (current && start <= path.size()) {
         const std::size_t slash = path.find('/', start);
-        const std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        const std::string_view part = path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
         const Entity* next = nullptr;
         if (part == "..") {
             next = current->parent_;
@@ -132,7 +133,7 @@ Entity* Entity::find(const std::string& path) const {
     return const_cast<Entity*>(current);
 }
 
-Entity* Entity::findInDescendants(const std::string& name) const {
+Entity* Entity::findInDescendants(std::string_view name) const {
     for (const auto& c : children_) {
         if (c->name_ == name) return c.get();
         if (Entity* e = c->findInDescendants(name)) return e;

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <typeinfo>
 #include <vector>
@@ -50,11 +51,11 @@ public:
     void setSiblingIndex(int index);
     void setAsLastSibling() { setSiblingIndex(1 << 30); }
     // Direct child by name, or a path "A/B/C" of child names.
-    Entity* find(const std::string& path) const;
+    Entity* find(std::string_view path) const;
     // The entity at `path` below this one, else at that path from the scene's roots; nullptr
     // for an empty path or when there is none (how scene data names the parts it works on).
     Entity* findHereOrInScene(const std::string& path) const;
-    Entity* findInDescendants(const std::string& name) const;
+    Entity* findInDescendants(std::string_view name) const;
     bool isDescendantOf(const Entity* ancestor) const;
 
     // Transform. Local values are relative to the parent. The world placement is worked out

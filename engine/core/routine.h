@@ -5,6 +5,8 @@
 #include <functional>
 #include <utility>
 
+#include "engine/core/routine_frame_pool.h"
+
 namespace engine {
 
 struct RoutineTask;
@@ -33,6 +35,8 @@ public:
         FinalAwaiter final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception();
+        static void* operator new(std::size_t size) { return RoutineFramePool::take(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept { RoutineFramePool::give(frame, size); }
     };
 
     Routine() = default;

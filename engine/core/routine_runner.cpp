@@ -49,7 +49,13 @@ void RoutineRunner::clear() {
 
 std::uint64_t RoutineRunner::start(Routine routine, ObjectId owner, std::string ownerName) {
     if (!routine.valid()) return 0;
-    auto task = std::make_unique<RoutineTask>();
+    std::unique_ptr<RoutineTask> task;
+    if (spare_.empty()) {
+        task = std::make_unique<RoutineTask>();
+    } else {
+        task = std::move(spare_.back());
+        spare_.pop_back();
+    }
     task->id = nextId_++;
     task->owner = owner;
     task->ownerName = std::move(ownerName);
@@ -88,7 +94,18 @@ void RoutineRunner::sweep() {
             t->root = {};
         }
     }
-    tasks_.erase(std::remove_if(tasks_.begin(), tasks_.end(), dead), tasks_.end());
+    // The records of ended routines are kept for the next ones to start.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < tasks_.size(); ++i) {
+        if (dead(tasks_[i])) {
+            *tasks_[i] = RoutineTask{};
+            spare_.push_back(std::move(tasks_[i]));
+        } else {
+            if (kept != i) tasks_[kept] = std::move(tasks_[i]);
+            ++kept;
+        }
+    }
+    tasks_.resize(kept);
 }
 
 void RoutineRunner::stop(std::uint64_t id) {

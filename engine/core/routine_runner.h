@@ -56,6 +56,8 @@ private:
     void sweep();
 
     std::vector<std::unique_ptr<RoutineTask>> tasks_;
+
+    std::vector<std::unique_ptr<RoutineTask>> spare_;  // ended, ready for reuse
     std::uint64_t nextId_ = 1;
     int depth_ = 0;
 };

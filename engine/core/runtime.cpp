@@ -43,6 +43,19 @@ Runtime::~Runtime() {
     currentSlot() = previous_;
 }
 
+Runtime::SubtreeWalk::SubtreeWalk(Runtime& runtime, Entity& root)
+    : runtime_(runtime),
+      entities_(runtime.subtreeDepth_ < runtime.subtreeLists_.size() ? runtime.subtreeLists_[runtime.subtreeDepth_]
+                                                                      : runtime.subtreeLists_.emplace_back()) {
+    ++runtime_.subtreeDepth_;
+    root.collectSubtree(entities_);
+}
+
+Runtime::SubtreeWalk::~SubtreeWalk() {
+    entities_.clear();
+    --runtime_.subtreeDepth_;
+}
+
 Runtime& Runtime::current() {
     if (!currentSlot()) throw std::logic_error("no engine runtime");
     return *currentSlot();
@@ -150,9 +163,8 @@ void Runtime::queueStart(Component& c) {
 }
 
 void Runtime::activate(Entity& root) {
-    std::vector<Ref<Entity>> subtree;
-    root.collectSubtree(subtree);
-    for (auto& ref : subtree) {
+    SubtreeWalk walk(*this, root);
+    for (auto& ref : walk.entities()) {
         Entity* e = ref.get();
         if (!e || !e->activeInHierarchy_) continue;
         // Index loop: callbacks may add components, which enable themselves.
@@ -164,9 +176,8 @@ void Runtime::activate(Entity& root) {
 }
 
 void Runtime::deactivate(Entity& root) {
-    std::vector<Ref<Entity>> subtree;
-    root.collectSubtree(subtree);
-    for (auto& ref : subtree) {
+    SubtreeWalk walk(*this, root);
+    for (auto& ref : walk.entities()) {
         Entity* e = ref.get();
         if (!e || e->activeInHierarchy_) continue;
         for (std::size_t i = 0; i < e->components_.size(); ++i) {
@@ -276,8 +287,8 @@ void Runtime::destroyImmediate(Entity* entity) {
 }
 
 void Runtime::destroyNow(Entity& entity) {
-    std::vector<Ref<Entity>> subtree;
-    entity.collectSubtree(subtree);
+    SubtreeWalk walk(*this, entity);
+    std::vector<Ref<Entity>>& subtree = walk.entities();
     // Disable callbacks as if deactivated, then destroy callbacks, then free.
     for (auto& ref : subtree) {
         Entity* e = ref.get();
@@ -339,12 +350,13 @@ void Runtime::unloadScene() {
 }
 
 Entity* Runtime::find(const std::string& nameOrPath) const {
-    const std::size_t slash = nameOrPath.find('/');
-    const std::string first = nameOrPath.substr(0, slash);
+    const std::string_view path = nameOrPath;
+    const std::size_t slash = path.find('/');
+    const std::string_view first = path.substr(0, slash);
     for (const auto& r : roots_) {
         if (r->name_ != first) continue;
-        if (slash == std::string::npos) return r.get();
-        if (Entity* e = r->find(nameOrPath.substr(slash + 1))) return e;
+        if (slash == std::string_view::npos) return r.get();
+        if (Entity* e = r->find(path.substr(slash + 1))) return e;
     }
     if (slash == std::string::npos) {
         for (const auto& r : roots_) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -100,6 +101,22 @@ private:
     std::unique_ptr<Entity> take(Entity& entity);
     void placeUnder(std::unique_ptr<Entity> entity, Entity* parent, int index = -1);
 
+    // A subtree's entities in a list kept for reuse, so activating, deactivating and destroying
+    // allocate nothing once warm; nested walks (callbacks that activate others) take lists of
+    // their own.
+    class SubtreeWalk {
+    public:
+        SubtreeWalk(Runtime& runtime, Entity& root);
+        ~SubtreeWalk();
+        SubtreeWalk(const SubtreeWalk&) = delete;
+        SubtreeWalk& operator=(const SubtreeWalk&) = delete;
+        std::vector<Ref<Entity>>& entities() { return entities_; }
+
+    private:
+        Runtime& runtime_;
+        std::vector<Ref<Entity>>& entities_;
+    };
+
     std::vector<std::unique_ptr<Entity>> roots_;
     std::vector<Component*> live_;
     // The live components that use each per-frame callback, in registration order.
@@ -114,6 +131,8 @@ private:
     std::unique_ptr<SceneManager> scenes_;
     std::shared_ptr<Inbox> inbox_;
     Runtime* previous_ = nullptr;
+    std::deque<std::vector<Ref<Entity>>> subtreeLists_;  // a deque: growing keeps lists in place
+    std::size_t subtreeDepth_ = 0;
 };
 
 }  // namespace engine

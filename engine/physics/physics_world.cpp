@@ -58,9 +58,16 @@ std::uintptr_t PhysicsWorld::packId(ObjectId id) {
     return (static_cast<std::uintptr_t>(id.index) << 32) | id.generation;
 }
 
+// Only colliders name themselves in fixtures, and an id outlives no object (its generation
+// changes), so a live id read from a fixture is a collider's: no dynamic cast on each contact
+// and query hit.
 Collider2D* PhysicsWorld::colliderOf(b2Fixture* fixture) {
     if (!fixture) return nullptr;
-    return dynamic_cast<Collider2D*>(Object::lookup(unpackId(fixture->GetUserData().pointer)));
+    return colliderOf(unpackId(fixture->GetUserData().pointer));
+}
+
+Collider2D* PhysicsWorld::colliderOf(ObjectId fixtureOwner) {
+    return static_cast<Collider2D*>(Object::lookup(fixtureOwner));
 }
 
 void PhysicsWorld::note(TrackedBody& t, const Entity& e) {
@@ -152,8 +159,8 @@ void PhysicsWorld::onFixtureEnd(b2Fixture* a, b2Fixture* b) {
 }
 
 void PhysicsWorld::deliver(ObjectId selfId, ObjectId otherId, bool trigger, int kind, Vec2 normal, Vec2 point) {
-    auto* self = dynamic_cast<Collider2D*>(Object::lookup(selfId));
-    auto* other = dynamic_cast<Collider2D*>(Object::lookup(otherId));
+    Collider2D* self = colliderOf(selfId);
+    Collider2D* other = colliderOf(otherId);
     if (!self || !other) return;
     Entity& entity = self->entity();
     if (!entity.activeInHierarchy()) return;

@@ -58,6 +58,8 @@ public:
 
     static std::uintptr_t packId(ObjectId id);
     static Collider2D* colliderOf(b2Fixture* fixture);
+    // The collider a fixture names by its owner's id (a contact's two sides); nullptr once it is gone.
+    static Collider2D* colliderOf(ObjectId fixtureOwner);
 
 private:
     struct TrackedBody {

@@ -20,9 +20,11 @@ struct FontState {
     bool reportedMissing = false;
     bool startedHere = false;  // TTF_Init was called here, so TTF_Quit is ours to call
 };
+// Never destroyed: an application kept in a static may shut the fonts down after the other
+// statics have gone.
 FontState& fonts() {
-    static FontState s;
-    return s;
+    static FontState* s = new FontState;
+    return *s;
 }
 
 std::string pick(const std::string& overridePath, const char* fileName) {

@@ -17,8 +17,9 @@ struct Sprite {
     float pixelsPerUnit = 16.0f;
     // Nine-slice insets (left, top, right, bottom) in pixels; all zero when not sliced.
     int border[4] = {0, 0, 0, 0};
-    // Named points (muzzles, hands) in pixels from the top-left, y down.
-    std::map<std::string, Vec2> points;
+    // Named points (muzzles, hands) in pixels from the top-left, y down; shared, so showing a
+    // frame (a copy of its sprite) allocates nothing. Null when the sprite names none.
+    std::shared_ptr<const std::map<std::string, Vec2>> points;
     // No transparent pixel: drawn untinted, it may be copied instead of blended.
     bool opaque = false;
 

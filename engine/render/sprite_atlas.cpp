@@ -69,9 +69,11 @@ bool SpriteAtlas::loadFile(const std::string& jsonPath, std::string* error) {
                 for (int i = 0; i < 4; ++i) s.border[i] = def["border"].at(i).get<int>();
             }
             if (def.contains("points")) {
+                auto points = std::make_shared<std::map<std::string, Vec2>>();
                 for (const auto& [pointName, p] : def["points"].items()) {
-                    s.points[pointName] = {p.at(0).get<float>(), p.at(1).get<float>()};
+                    (*points)[pointName] = {p.at(0).get<float>(), p.at(1).get<float>()};
                 }
+                s.points = std::move(points);
             }
             s.pixelsPerUnit = ppu;
             s.opaque = image_->opaqueIn(s.x, s.y, s.w, s.h);

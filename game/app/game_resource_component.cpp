@@ -192,8 +192,13 @@ SpriteRef GameResourceComponent::GetFeetSprite(EnumFeet k) const {
 AnimatorRef GameResourceComponent::GetFeetAnimator(EnumFeet k) const {
     return findAsset(feetResources, &FeetResource::EnumFeet, k, &FeetResource::Animator, "feetResources", ToString(k));
 }
-AudioClipRef GameResourceComponent::GetAudioClip(EnumSound k) const {
-    return findAsset(soundResources, &SoundResource::EnumSound, k, &SoundResource::AudioClip, "soundResources", EnumSoundName(k));
+const AudioClipRef& GameResourceComponent::GetAudioClip(EnumSound k) const {
+    for (const SoundResource& r : soundResources) {
+        if (r.EnumSound == k) return r.AudioClip;
+    }
+    static const AudioClipRef none;
+    engine::Log::error("Content error: the registry's soundResources has no record for " + std::string(EnumSoundName(k)));
+    return none;
 }
 StageTemplateRef GameResourceComponent::GetWorldStage(int world, int stage) const {
     for (const auto& r : worldStageResources) {

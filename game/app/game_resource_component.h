@@ -68,7 +68,8 @@ public:
     virtual SpriteRef GetFeetBoxSprite(EnumFeet) const = 0;
     virtual SpriteRef GetFeetSprite(EnumFeet) const = 0;
     virtual AnimatorRef GetFeetAnimator(EnumFeet) const = 0;
-    virtual AudioClipRef GetAudioClip(EnumSound) const = 0;
+    // By reference: sounds are asked for on every shot.
+    virtual const AudioClipRef& GetAudioClip(EnumSound) const = 0;
     virtual StageTemplateRef GetWorldStage(int world, int stage) const = 0;
 };
 
@@ -113,6 +114,6 @@ public:
     SpriteRef GetFeetBoxSprite(EnumFeet) const override;
     SpriteRef GetFeetSprite(EnumFeet) const override;
     AnimatorRef GetFeetAnimator(EnumFeet) const override;
-    AudioClipRef GetAudioClip(EnumSound) const override;
+    const AudioClipRef& GetAudioClip(EnumSound) const override;
     StageTemplateRef GetWorldStage(int world, int stage) const override;
 };

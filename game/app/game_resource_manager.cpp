@@ -36,7 +36,12 @@ AnimatorRef GameResourceManager::GetArmsAnimator(EnumArms k) { return ask("GetAr
 SpriteRef GameResourceManager::GetFeetBoxSprite(EnumFeet k) { return ask("GetFeetBoxSprite", [&](auto& r) { return r.GetFeetBoxSprite(k); }); }
 SpriteRef GameResourceManager::GetFeetSprite(EnumFeet k) { return ask("GetFeetSprite", [&](auto& r) { return r.GetFeetSprite(k); }); }
 AnimatorRef GameResourceManager::GetFeetAnimator(EnumFeet k) { return ask("GetFeetAnimator", [&](auto& r) { return r.GetFeetAnimator(k); }); }
-AudioClipRef GameResourceManager::GetAudioClip(EnumSound k) { return ask("GetAudioClip", [&](auto& r) { return r.GetAudioClip(k); }); }
+const AudioClipRef& GameResourceManager::GetAudioClip(EnumSound k) {
+    if (IGameResourceComponent* registry = slot().get()) return registry->GetAudioClip(k);
+    static const AudioClipRef none;
+    engine::Log::error("Content error: GetAudioClip asked before any resource registry exists");
+    return none;
+}
 StageTemplateRef GameResourceManager::GetWorldStage(int world, int stage) {
     return ask("GetWorldStage", [&](auto& r) { return r.GetWorldStage(world, stage); });
 }

@@ -27,6 +27,6 @@ public:
     static SpriteRef GetFeetBoxSprite(EnumFeet);
     static SpriteRef GetFeetSprite(EnumFeet);
     static AnimatorRef GetFeetAnimator(EnumFeet);
-    static AudioClipRef GetAudioClip(EnumSound);
+    static const AudioClipRef& GetAudioClip(EnumSound);
     static StageTemplateRef GetWorldStage(int world, int stage);
 };

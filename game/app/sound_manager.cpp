@@ -51,7 +51,7 @@ void SoundManager::PlaySfx(EnumSound sound) {
     if (IFeedbackSink* sink = FeedbackSink::Get()) return sink->PlaySfx(sound);
     ISoundComponent* component = player("PlaySfx", EnumSoundName(sound));
     if (!component) return;
-    const AudioClipRef clip = GameResourceManager::GetAudioClip(sound);
+    const AudioClipRef& clip = GameResourceManager::GetAudioClip(sound);
     if (clip) component->PlaySfx(clip);
 }
 
@@ -59,7 +59,7 @@ void SoundManager::PlayBgm(EnumSound sound, bool isLoop) {
     if (IFeedbackSink* sink = FeedbackSink::Get()) return sink->PlayBgm(sound, isLoop);
     ISoundComponent* component = player("PlayBgm", EnumSoundName(sound));
     if (!component) return;
-    const AudioClipRef clip = GameResourceManager::GetAudioClip(sound);
+    const AudioClipRef& clip = GameResourceManager::GetAudioClip(sound);
     if (clip) component->PlayBgm(clip, isLoop);
 }
 
@@ -67,7 +67,7 @@ void SoundManager::Play3DSfx(EnumSound sound, engine::Entity* target) {
     if (IFeedbackSink* sink = FeedbackSink::Get()) return sink->Play3DSfx(sound, target);
     ISoundComponent* component = player("Play3DSfx", EnumSoundName(sound));
     if (!component) return;
-    const AudioClipRef clip = GameResourceManager::GetAudioClip(sound);
+    const AudioClipRef& clip = GameResourceManager::GetAudioClip(sound);
     if (clip) component->Play3DSfx(clip, target);
 }
 

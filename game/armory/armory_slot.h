@@ -20,6 +20,7 @@ struct ArmorySlot<EnumWeapon> {
     static constexpr const char* name = "weapon";
     static constexpr EnumWeapon defaultKind = EnumWeapon::DefaultWeapon;
     static List Read() { return ArmoryDatabaseManager::GetArmoryWeaponList(); }
+    static List Stored() { return ArmoryDatabaseManager::GetStoredArmoryWeaponList(); }
     static std::vector<Entry>& Entries(List& list) { return list.ArmoryWeaponModels; }
     static EnumWeapon KindOf(const Entry& entry) { return entry.EnumWeapon; }
     static SpriteRef BoxSprite(EnumWeapon kind) { return GameResourceManager::GetWeaponBoxSprite(kind); }
@@ -34,6 +35,7 @@ struct ArmorySlot<EnumGrenade> {
     static constexpr const char* name = "grenade";
     static constexpr EnumGrenade defaultKind = EnumGrenade::DefaultGrenade;
     static List Read() { return ArmoryDatabaseManager::GetArmoryGrenadeList(); }
+    static List Stored() { return ArmoryDatabaseManager::GetStoredArmoryGrenadeList(); }
     static std::vector<Entry>& Entries(List& list) { return list.ArmoryGrenadeModels; }
     static EnumGrenade KindOf(const Entry& entry) { return entry.EnumGrenade; }
     static SpriteRef BoxSprite(EnumGrenade kind) { return GameResourceManager::GetGrenadeBoxSprite(kind); }

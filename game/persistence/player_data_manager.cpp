@@ -87,7 +87,9 @@ bool PlayerDataManager::CreateNewPlayerData() {
     return Save(Live());
 }
 
-std::string PlayerDataManager::GetValue(EnumPlayerDetails key) {
+std::string PlayerDataManager::GetValue(EnumPlayerDetails key) { return std::string(GetValueView(key)); }
+
+std::string_view PlayerDataManager::GetValueView(EnumPlayerDetails key) {
     const auto& record = RequireLive();
     if (!Find(*record, key)) SetDefaultValues(key);
     return Find(*record, key)->Value;

@@ -40,6 +40,8 @@ public:
     static bool CreateNewPlayerData();
 
     static std::string GetValue(EnumPlayerDetails key);
+    // The key's text as GetValue gives it, without a copy; valid until the next change.
+    static std::string_view GetValueView(EnumPlayerDetails key);
     // Sets the key's text and saves; false when the save could not be written.
     static bool SetValue(EnumPlayerDetails key, std::string value);
     // Sets every key of the batch as SetValue would, in order, then saves once: the file holds

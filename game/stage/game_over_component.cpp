@@ -75,9 +75,16 @@ void GameOverComponent::MissionSuccess() {
         WorldStageManager::UpdateStageUlock();
         PlayerDataManager::UnlockItems();
     }
-    GoldManager::AddReward(_goldCount);
-    LevelRewardManager::SaveEnemyCount();
-    LevelRewardManager::SavePrisonerCount();
+    // The reward and the totals in one write; totals that cannot be read still leave the reward
+    // stored before the error goes on.
+    PlayerDataBatch counts;
+    try {
+        counts = LevelRewardManager::StageCountsRecord();
+    } catch (...) {
+        GoldManager::AddReward(_goldCount);
+        throw;
+    }
+    GoldManager::AddReward(_goldCount, std::move(counts));
     GameOverManager::SetResultsStored(true);
     engine::Log::info("Stage results stored: " + std::to_string(stars) + " stars, " + std::to_string(_goldCount) +
                       " gold");

@@ -87,6 +87,18 @@ int LevelRewardManager::GetStageGold() {
     return SaturatingAdd(_goldCount, static_cast<int64_t>(GetGoldPerStar()) * GetStageStars());
 }
 
+PlayerDataBatch LevelRewardManager::StageCountsRecord() {
+    PlayerDataBatch record;
+    const auto add = [&](EnumPlayerDetails key, int amount) {
+        record.emplace_back(key, std::to_string(SaturatingAdd(PlayerDataManager::GetInt(key), amount)));
+    };
+    add(EnumPlayerDetails::TotalEnemyKills, _enemyCount);
+    add(EnumPlayerDetails::CurrentEnemyKills, _enemyCount);
+    add(EnumPlayerDetails::TotalRescues, _prisonerCount);
+    add(EnumPlayerDetails::CurrentRescues, _prisonerCount);
+    return record;
+}
+
 void LevelRewardManager::SaveEnemyCount() {
     addToCounter(EnumPlayerDetails::TotalEnemyKills, _enemyCount);
     addToCounter(EnumPlayerDetails::CurrentEnemyKills, _enemyCount);

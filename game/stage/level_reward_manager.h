@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/object.h"
 #include "game/app/database/database_models.h"
+#include "game/persistence/player_data_manager.h"
 
 // The stage's prisoner counter: told the number rescued after each rescue.
 class IPrisonerComponent {
@@ -55,6 +56,9 @@ public:
     // TotalRescues and CurrentRescues (on mission success only).
     static void SaveEnemyCount();
     static void SavePrisonerCount();
+    // The same four totals with the attempt's counts added, unsaved: a batch to store alongside
+    // the stage's reward, so winning writes the save once. Throws as GetInt does.
+    static PlayerDataBatch StageCountsRecord();
 
     static void ResetForTests();
 

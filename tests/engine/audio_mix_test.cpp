@@ -171,3 +171,21 @@ TEST_F(SilentMixerTest, AClipThatCannotBeReadMixesAsSilence) {
 }
 
 }  // namespace
+
+// A voice that has ended leaves its place to the next one started; the ended voice's id never
+// names the newcomer, and a voice that is still sounding keeps its own.
+TEST_F(SilentMixerTest, AnEndedVoiceMakesRoomAndItsIdNamesNothing) {
+    const engine::VoiceId shortOne = backend.play(clip("Tick", 0.2f, 0.1f), false, {1.0f, 0.0f});
+    const engine::VoiceId longOne = backend.play(clip("Hum", 0.3f, 2.0f), false, {1.0f, 0.0f});
+    frames(12);  // a fifth of a second: the tick is over
+    const engine::VoiceId next = backend.play(clip("Tock", 0.1f, 1.0f), false, {1.0f, 0.0f});
+    EXPECT_NE(next, shortOne);
+    EXPECT_FALSE(backend.isPlaying(shortOne));
+    EXPECT_TRUE(backend.isPlaying(longOne));
+    EXPECT_TRUE(backend.isPlaying(next));
+    backend.stop(shortOne);  // stopping an ended voice leaves the newcomer alone
+    EXPECT_TRUE(backend.isPlaying(next));
+    backend.stop(next);
+    EXPECT_FALSE(backend.isPlaying(next));
+    EXPECT_TRUE(backend.isPlaying(longOne));
+}

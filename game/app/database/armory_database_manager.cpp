@@ -18,6 +18,7 @@ struct Slot<EnumWeapon> {
     using List = ArmoryWeaponListModel;
     static constexpr EnumPlayerDetails key = EnumPlayerDetails::ArmoryWeapon;
     static auto& Entries(List& list) { return list.ArmoryWeaponModels; }
+    static const auto& Entries(const List& list) { return list.ArmoryWeaponModels; }
     static EnumWeapon KindOf(const ArmoryWeaponModel& entry) { return entry.EnumWeapon; }
     static auto Defaults() { return ArmoryDatabaseManager::DefaultArmoryWeaponModels(); }
 };
@@ -26,6 +27,7 @@ struct Slot<EnumGrenade> {
     using List = ArmoryGrenadeListModel;
     static constexpr EnumPlayerDetails key = EnumPlayerDetails::ArmoryGrenade;
     static auto& Entries(List& list) { return list.ArmoryGrenadeModels; }
+    static const auto& Entries(const List& list) { return list.ArmoryGrenadeModels; }
     static EnumGrenade KindOf(const ArmoryGrenadeModel& entry) { return entry.EnumGrenade; }
     static auto Defaults() { return ArmoryDatabaseManager::DefaultArmoryGrenadeModels(); }
 };
@@ -34,6 +36,7 @@ struct Slot<EnumHead> {
     using List = ArmoryHeadListModel;
     static constexpr EnumPlayerDetails key = EnumPlayerDetails::ArmoryHead;
     static auto& Entries(List& list) { return list.ArmoryHeadModels; }
+    static const auto& Entries(const List& list) { return list.ArmoryHeadModels; }
     static EnumHead KindOf(const ArmoryHeadModel& entry) { return entry.EnumHead; }
     static auto Defaults() { return ArmoryDatabaseManager::DefaultArmoryHeadModels(); }
 };
@@ -42,6 +45,7 @@ struct Slot<EnumBody> {
     using List = ArmoryBodyListModel;
     static constexpr EnumPlayerDetails key = EnumPlayerDetails::ArmoryBody;
     static auto& Entries(List& list) { return list.ArmoryBodyModels; }
+    static const auto& Entries(const List& list) { return list.ArmoryBodyModels; }
     static EnumBody KindOf(const ArmoryBodyModel& entry) { return entry.EnumBody; }
     static auto Defaults() { return ArmoryDatabaseManager::DefaultArmoryBodyModels(); }
 };
@@ -50,6 +54,7 @@ struct Slot<EnumArms> {
     using List = ArmoryArmsListModel;
     static constexpr EnumPlayerDetails key = EnumPlayerDetails::ArmoryArms;
     static auto& Entries(List& list) { return list.ArmoryArmsModels; }
+    static const auto& Entries(const List& list) { return list.ArmoryArmsModels; }
     static EnumArms KindOf(const ArmoryArmsModel& entry) { return entry.EnumArms; }
     static auto Defaults() { return ArmoryDatabaseManager::DefaultArmoryArmsModels(); }
 };
@@ -58,13 +63,33 @@ struct Slot<EnumFeet> {
     using List = ArmoryFeetListModel;
     static constexpr EnumPlayerDetails key = EnumPlayerDetails::ArmoryFeet;
     static auto& Entries(List& list) { return list.ArmoryFeetModels; }
+    static const auto& Entries(const List& list) { return list.ArmoryFeetModels; }
     static EnumFeet KindOf(const ArmoryFeetModel& entry) { return entry.EnumFeet; }
     static auto Defaults() { return ArmoryDatabaseManager::DefaultArmoryFeetModels(); }
 };
 
+// The stored list decoded, kept until its text changes: damage and ammunition are read on
+// every hit and shot.
+template <class Kind>
+const typename Slot<Kind>::List& StoredList() {
+    struct Decoded {
+        std::string text;
+        typename Slot<Kind>::List list;
+        bool filled = false;
+    };
+    static Decoded decoded;
+    const std::string_view text = PlayerDataManager::GetValueView(Slot<Kind>::key);
+    if (!decoded.filled || decoded.text != text) {
+        decoded.list = Slot<Kind>::List::FromJson(text);
+        decoded.text.assign(text);
+        decoded.filled = true;
+    }
+    return decoded.list;
+}
+
 template <class Kind>
 typename Slot<Kind>::List DecodeStored() {
-    return Slot<Kind>::List::FromJson(PlayerDataManager::GetValue(Slot<Kind>::key));
+    return StoredList<Kind>();
 }
 
 // Stores the list again only when completing it changed its text: reading the lists (every
@@ -119,7 +144,7 @@ const Row* LevelRowOf(const std::vector<Row>& rows, Kind kind) {
 // list has no such entry.
 template <class Kind>
 int32_t CurrentLevel(Kind kind) {
-    auto list = DecodeStored<Kind>();
+    const auto& list = StoredList<Kind>();
     for (const auto& entry : Slot<Kind>::Entries(list)) {
         if (Slot<Kind>::KindOf(entry) == kind) return entry.Level;
     }
@@ -250,6 +275,8 @@ int32_t ArmoryDatabaseManager::GetArmoryCost(const ArmoryCostModel& row, int32_t
 
 ArmoryWeaponListModel ArmoryDatabaseManager::GetArmoryWeaponList() { return ReadCompleted<EnumWeapon>(); }
 ArmoryGrenadeListModel ArmoryDatabaseManager::GetArmoryGrenadeList() { return ReadCompleted<EnumGrenade>(); }
+ArmoryWeaponListModel ArmoryDatabaseManager::GetStoredArmoryWeaponList() { return StoredList<EnumWeapon>(); }
+ArmoryGrenadeListModel ArmoryDatabaseManager::GetStoredArmoryGrenadeList() { return StoredList<EnumGrenade>(); }
 ArmoryHeadListModel ArmoryDatabaseManager::GetArmoryHeadList() { return ReadCompleted<EnumHead>(); }
 ArmoryBodyListModel ArmoryDatabaseManager::GetArmoryBodyList() { return ReadCompleted<EnumBody>(); }
 ArmoryArmsListModel ArmoryDatabaseManager::GetArmoryArmsList() { return ReadCompleted<EnumArms>(); }

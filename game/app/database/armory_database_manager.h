@@ -54,6 +54,10 @@ public:
     // result; nothing changes until it is encoded and stored under the slot's key again.
     static ArmoryWeaponListModel GetArmoryWeaponList();
     static ArmoryGrenadeListModel GetArmoryGrenadeList();
+    // The weapon and grenade lists as stored, not completed: decoded once per change of their
+    // text, so a box opened in play reads them without parsing.
+    static ArmoryWeaponListModel GetStoredArmoryWeaponList();
+    static ArmoryGrenadeListModel GetStoredArmoryGrenadeList();
     static ArmoryHeadListModel GetArmoryHeadList();
     static ArmoryBodyListModel GetArmoryBodyList();
     static ArmoryArmsListModel GetArmoryArmsList();

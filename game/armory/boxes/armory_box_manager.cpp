@@ -5,7 +5,6 @@
 #include "game/combat/grenade_manager.h"
 #include "game/combat/weapon_manager.h"
 #include "game/online/ads_manager.h"
-#include "game/persistence/player_data_manager.h"
 
 engine::Ref<IArmoryBoxAdComponent> ArmoryBoxManager::_amoryBoxAdComponent;
 
@@ -18,7 +17,7 @@ std::vector<ArmoryPickup>& Pickups() {
 // The stored list as it is: a box neither completes nor rewrites it.
 template <class Kind>
 std::vector<Kind> UnlockedKinds(bool withDefault) {
-    auto list = ArmorySlot<Kind>::List::FromJson(PlayerDataManager::GetValue(ArmorySlot<Kind>::key));
+    auto list = ArmorySlot<Kind>::Stored();
     std::vector<Kind> kinds;
     for (Kind kind : DistinctKinds<Kind>(list)) {
         if (!withDefault && kind == ArmorySlot<Kind>::defaultKind) continue;
