@@ -46,18 +46,50 @@ def jump_length(rise):
     return (JUMP_SPEED + math.sqrt(JUMP_SPEED ** 2 - 2 * GRAVITY * rise)) / GRAVITY * RUN_SPEED
 
 
-# ---- tilesets: local ids follow the packed world1 atlas grid (4 columns, 1 px margin and
+# ---- tilesets: local ids follow the packed world atlas grid (4 columns, 1 px margin and
 # spacing; the 16 x 16 tiles by name, then the 16 x 8 ones), so Tiled shows the right pictures
-# when the built atlas sits beside the map. The wall tiles carry no flag: they only draw.
-WORLD1 = [
-    ("tile/w1/ground_bottom", "solid"), ("tile/w1/ground_bottom_left", "solid"), ("tile/w1/ground_bottom_right", "solid"),
-    ("tile/w1/ground_fill", "solid"), ("tile/w1/ground_left", "solid"), ("tile/w1/ground_right", "solid"),
-    ("tile/w1/ground_top", "solid"), ("tile/w1/ground_top_left", "solid"), ("tile/w1/ground_top_right", "solid"),
-    ("tile/w1/pit_floor", "solid"), ("tile/w1/spikes", "killer"), ("tile/w1/stone", "solid"), ("tile/w1/stone_slit", None),
-    ("tile/w1/stone_top", "solid"), ("tile/w1/stone_wall", None), ("tile/w1/bridge", "oneway"),
-    ("tile/w1/platform_left", "oneway"), ("tile/w1/platform_mid", "oneway"), ("tile/w1/platform_right", "oneway"),
+# when the built atlas sits beside the map. The wall tiles carry no flag: they only draw. Every
+# world's atlas (world1, world2, world3) has the same tiles under its own prefix (tile/w2/...).
+TILES = [
+    ("ground_bottom", "solid"), ("ground_bottom_left", "solid"), ("ground_bottom_right", "solid"),
+    ("ground_fill", "solid"), ("ground_left", "solid"), ("ground_right", "solid"),
+    ("ground_top", "solid"), ("ground_top_left", "solid"), ("ground_top_right", "solid"),
+    ("pit_floor", "solid"), ("spikes", "killer"), ("stone", "solid"), ("stone_slit", None),
+    ("stone_top", "solid"), ("stone_wall", None), ("bridge", "oneway"),
+    ("platform_left", "oneway"), ("platform_mid", "oneway"), ("platform_right", "oneway"),
 ]
-WORLD1_IMAGE = ("../art/world1.png", 69, 78, 4)
+
+
+def world_tiles(world):
+    return [("tile/w%d/%s" % (world, name), flag) for (name, flag) in TILES]
+
+
+def world_image(world):
+    return ("../art/world%d.png" % world, 69, 78, 4)
+
+
+WORLD1 = world_tiles(1)
+WORLD1_IMAGE = world_image(1)
+
+
+def _strip(name, parallaxx, atlas, sprite, bottom):
+    return (name, parallaxx, [("bottom", "float", bottom), ("sprite", "string", atlas + ":" + sprite)])
+
+
+def _sky(atlas, sprite):
+    return ("Sky", 0.0, [("gradient", "bool", True), ("scale", "float", 1.6), ("sprite", "string", atlas + ":" + sprite)])
+
+
+# Each world's backdrop, back to front: a sky that stays behind the view and three strips
+# scrolling ever faster toward the front.
+BACKDROPS = {
+    1: [_sky("background_w1", "bg/w1/sky"), _strip("Mountains", 0.1, "background_w1", "bg/w1/mountains", 3.0),
+        _strip("Hills", 0.3, "background_w1", "bg/w1/hills", 2.0), _strip("Trees", 0.55, "background_w1", "bg/w1/trees", 1.5)],
+    2: [_sky("background_w2", "bg/w2/sky"), _strip("Mesas", 0.1, "background_w2", "bg/w2/mesas", 3.0),
+        _strip("Dunes", 0.3, "background_w2", "bg/w2/dunes", 2.0), _strip("Rocks", 0.55, "background_w2", "bg/w2/rocks", 1.5)],
+    3: [_sky("background_w3", "bg/w3/sky"), _strip("Mountains", 0.1, "background_w3", "bg/w3/mountains", 3.0),
+        _strip("Hills", 0.3, "background_w3", "bg/w3/hills", 2.0), _strip("Pines", 0.55, "background_w3", "bg/w3/pines", 1.5)],
+}
 PROPS = [("prop/ladder", "ladder"), ("prop/ladder_top", "ladder")]
 PROPS_IMAGE = ("../art/props.png", 118, 130, 6)
 
@@ -79,8 +111,9 @@ def _tileset(name, atlas, first, tiles, image):
 
 
 class Stage:
-    def __init__(self, width, height=24, base=4, title="", capstones=False):
+    def __init__(self, width, height=24, base=4, title="", capstones=False, world=1):
         self.W, self.H = width, height
+        self.world = world             # whose tiles and backdrop the stage wears (1, 2 or 3)
         self.title = title
         self.capstones = capstones     # stone with open sky above wears a mossy capstone
         self.ground = [base] * width   # ground height per column, 0 = a pit
@@ -91,19 +124,18 @@ class Stage:
         self.spike_tiles = []          # (x, y) killer tiles
         self.pit_floors = []           # (x0, x1): pit bottoms, one row of floor tiles
         self.decor = {}                # (x, y) -> sprite of the decoration layer
-        self.backdrop = [
-            ("Sky", 0.0, [("gradient", "bool", True), ("scale", "float", 1.6), ("sprite", "string", "background_w1:bg/w1/sky")]),
-            ("Mountains", 0.1, [("bottom", "float", 3.0), ("sprite", "string", "background_w1:bg/w1/mountains")]),
-            ("Hills", 0.3, [("bottom", "float", 2.0), ("sprite", "string", "background_w1:bg/w1/hills")]),
-            ("Trees", 0.55, [("bottom", "float", 1.5), ("sprite", "string", "background_w1:bg/w1/trees")]),
-        ]
+        self.backdrop = list(BACKDROPS[world])
         self.layers = {name: [] for name in ("Markers", "Mechanisms", "Props", "Pickups", "Prisoners", "Enemies")}
         self._next_id = 1
         self.enemy_tuning = {}         # kind -> properties added to every placement
-        tiles = WORLD1
+        tiles = world_tiles(world)
         self.gid = {name: i + 1 for i, (name, _) in enumerate(tiles)}
         self.ladder_first = len(tiles) + 1
         self.gid.update({name: self.ladder_first + i for i, (name, _) in enumerate(PROPS)})
+
+    def tile(self, name):
+        """The sprite of one of the world's tiles, e.g. tile("stone_wall") -> "tile/w2/stone_wall"."""
+        return "tile/w%d/%s" % (self.world, name)
 
     # ---- terrain
     def set_ground(self, x0, x1, h):
@@ -322,7 +354,7 @@ class Stage:
                     name = "stone"
                     if self.capstones and not is_ground(x, y + 1):
                         name = "stone_top"
-                    cells[y][x] = self.gid["tile/w1/" + name]
+                    cells[y][x] = self.gid[self.tile(name)]
                 elif kind == "ground":
                     up, down = is_ground(x, y + 1), is_ground(x, y - 1)
                     left, right = is_ground(x - 1, y), is_ground(x + 1, y)
@@ -336,19 +368,19 @@ class Stage:
                         name = "ground_right"
                     else:
                         name = "ground_fill"
-                    cells[y][x] = self.gid["tile/w1/" + name]
+                    cells[y][x] = self.gid[self.tile(name)]
         for (x0, x1, top) in self.platforms:
             for x in range(x0, x1):
                 name = "platform_left" if x == x0 else "platform_right" if x == x1 - 1 else "platform_mid"
-                cells[top - 1][x] = self.gid["tile/w1/" + name]
+                cells[top - 1][x] = self.gid[self.tile(name)]
         for (x0, x1, top) in self.bridges:
             for x in range(x0, x1):
-                cells[top - 1][x] = self.gid["tile/w1/bridge"]
+                cells[top - 1][x] = self.gid[self.tile("bridge")]
         for (x, y) in self.spike_tiles:
-            cells[y][x] = self.gid["tile/w1/spikes"]
+            cells[y][x] = self.gid[self.tile("spikes")]
         for (x0, x1) in self.pit_floors:
             for x in range(x0, x1):
-                cells[0][x] = self.gid["tile/w1/pit_floor"]
+                cells[0][x] = self.gid[self.tile("pit_floor")]
         return cells
 
     def _ladder_cells(self):
@@ -395,7 +427,6 @@ class Stage:
             if objects:
                 layers.append({"draworder": "topdown", "id": next_lid(), "name": name, "objects": objects,
                                "opacity": 1, "type": "objectgroup", "visible": True, "x": 0, "y": 0})
-        tiles = WORLD1
         return {
             "compressionlevel": -1, "height": self.H, "infinite": False, "layers": layers,
             "nextlayerid": len(layers) + 1, "nextobjectid": self._next_id, "orientation": "orthogonal",
@@ -403,7 +434,7 @@ class Stage:
             "type": "map", "version": "1.10", "width": self.W,
             "properties": [{"name": "title", "type": "string", "value": self.title}],
             "tilesets": [
-                _tileset("world1", "world1", 1, WORLD1, WORLD1_IMAGE),
+                _tileset("world%d" % self.world, "world%d" % self.world, 1, world_tiles(self.world), world_image(self.world)),
                 _tileset("ladders", "props", self.ladder_first, PROPS, PROPS_IMAGE),
             ],
         }
