@@ -14,7 +14,7 @@ import sys
 
 from stagekit import Stage
 
-s = Stage(620, title="Frozen Pass", capstones=True, world=3)
+s = Stage(660, title="Frozen Pass", capstones=True, world=3)
 WALL = s.tile("stone_wall")
 
 # ---- terrain
@@ -49,10 +49,11 @@ s.platform(533, 538, 6)
 s.platform(541, 546, 7)
 s.platform(549, 552, 6)
 s.platform(586, 592, 8)           # a ledge for coins (a side way)
-s.stone_block(616, 620, 4, 16)    # the stage's right wall
+s.spike_trench(616, 621)
+s.stone_block(656, 660, 4, 16)    # the stage's right wall
 
 # ---- markers
-START, GOAL = 5.5, 612.5
+START, GOAL = 5.5, 650.5
 s.start(START)
 s.checkpoint(124.5, 1)            # past the crag
 s.checkpoint(262.5, 2)            # past the river
@@ -86,6 +87,7 @@ s.coin_arc(415.5, 421.5, 5.5, 2.5, 6)
 s.coin_arc(454, 466, 11.0, 0.8, 6)
 s.coin_arc(532.5, 551.5, 9.0, 2.0, 12)
 s.coin_arc(586.5, 591.5, 8.8, 0.8, 5)
+s.coin_arc(615.5, 621.5, 3.0, 2.5, 6)
 s.pickup("WeaponBox", 100.5, 11)
 s.pickup("GrenadeBox", 206.5)
 s.pickup("Crate", 318.5, 12)
@@ -100,6 +102,7 @@ s.prisoner(296.5)
 s.prisoner(438.5)
 s.prisoner(467.5, 10)             # on the watch post
 s.prisoner(607.5)
+s.prisoner(645.5)
 
 # ---- enemies (twenty-six make the star), each on level ground with room before it
 s.tune_enemies(attack_delay=0.8, health=1.5)
@@ -132,6 +135,8 @@ s.enemy("Rifleman", 520.5)
 s.enemy("Raider", 570.5)
 s.enemy("HopGunner", 586.5)
 s.enemy("Lurker", 602.5)
+s.enemy("Grenadier", 630.5)
+s.enemy("Rifleman", 640.5)
 
 ROUTE = s.check_route(START, GOAL)
 

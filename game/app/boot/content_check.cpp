@@ -164,14 +164,9 @@ void checkRegistry(std::vector<ContentProblem>& problems) {
             problems.push_back({file, name + ": clip '" + it->AudioClip.name + "' not found"});
         }
     }
-    for (int w = 1; w <= GameManager::WorldCount; ++w) {
-        for (int s = 1; s <= GameManager::StagesPerWorld; ++s) {
-            auto it = std::find_if(registry.worldStageResources.begin(), registry.worldStageResources.end(),
-                                   [&](const WorldStageResource& r) { return r.World == w && r.Stage == s; });
-            if (it == registry.worldStageResources.end()) {
-                problems.push_back({file, "no stage record for world " + std::to_string(w) + " stage " + std::to_string(s)});
-            }
-        }
+    for (auto& problem : CheckWorldStageRecords(registry.worldStageResources, StageMapTemplates(), GameManager::WorldCount,
+                                                GameManager::StagesPerWorld, file)) {
+        problems.push_back(std::move(problem));
     }
 }
 
