@@ -9,6 +9,7 @@
 #include "game/app/constants_manager.h"
 #include "game/app/game_manager.h"
 #include "game/app/game_resource_manager.h"
+#include "game/app/widget_lookup.h"
 #include "game/stage/tiled_stage_map.h"
 #include "game/stage/world_stage_manager.h"
 
@@ -16,6 +17,11 @@ void StageHostComponent::read(engine::FieldReader& reader) {
     reader.field("world", world);
     reader.field("stage", stage);
     reader.field("stageTemplate", stageTemplate);
+    reader.field("stageLabel", stageLabel);
+}
+
+std::string StageHostComponent::LabelText(int world, int stage) {
+    return "World " + std::to_string(world) + "-" + std::to_string(stage);
 }
 
 void StageHostComponent::onCreate() {
@@ -28,6 +34,7 @@ void StageHostComponent::onCreate() {
         if (!campaignStage) return;  // the registry has logged the missing key
         name = campaignStage.name;
         shown = std::to_string(w) + "-" + std::to_string(s);
+        _label = LabelText(w, s);
     }
     if (!engine::TemplateLibrary::exists(name)) {
         engine::Log::error("Stage " + shown + ": no stage template '" + name + "'");
@@ -40,6 +47,7 @@ void StageHostComponent::onCreate() {
 void StageHostComponent::onStart() {
     engine::Entity* stageRoot = _stage.get();
     if (stageRoot) WorldStageManager::PlayWorldMusic();
+    if (!_label.empty() && !stageLabel.empty()) SetWidgetText(entity(), stageLabel, _label);
     const StageMapComponent* map = stageRoot ? stageRoot->getComponent<StageMapComponent>() : nullptr;
     if (!map) return;
     if (engine::Entity* soldier = engine::Runtime::current().findWithTag(ConstantsManager::PlayerTag);
