@@ -102,8 +102,8 @@ TEST_F(CampaignTest, FromAFreshSaveThroughTheTutorialAndEveryStageInOrder) {
     nlohmann::json last;
     int part = 0;
     // One run of the game: the title (the terms at every launch, the graphics at the first), the
-    // tutorial in the first run, then the pending stages from the map; `paging` ends it with a trip through the
-    // worlds on the map's arrows and back to the last.
+    // tutorial in the first run, then the pending stages from the map; `paging` ends it with a
+    // trip through the worlds on the map's arrows and back to the last.
     auto run = [&](bool paging) {
         std::string script = "wait-scene TitleScene\n";
         if (part == 0) {

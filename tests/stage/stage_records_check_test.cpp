@@ -57,8 +57,8 @@ TEST(StageRecordsCheck, EachStageHandsOutItsOwnMap) {
               std::vector<std::string>{"world 1 stage 1: no map for 'Stages/W1S1' (stages/w1s1.tmj)"});
 }
 
-// The shipped registry names every campaign stage's own map (the maps of the stages still being
-// built on other branches are checked by the content check once they are in).
+// The shipped registry names every campaign stage's own map. Whether each map is there is the
+// content check's part (a stage still being built has none yet).
 TEST(StageRecordsCheck, TheShippedRegistryNamesEveryStagesOwnMap) {
     std::ifstream in(std::string(QUILLFIRE_TEST_ASSETS_DIR) + "/registry.json");
     const nlohmann::json registry = nlohmann::json::parse(in);
