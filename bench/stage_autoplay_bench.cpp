@@ -1,11 +1,16 @@
 // The autopilot playing stage 1-1 from a fresh save, the whole game in this process:
-// - headless: the frame's logic and physics (ms per frame) and the game seconds simulated per
-//   wall second (target: at least 1000);
+// - headless: the frame's logic and physics (CPU microseconds per frame; target at most 15),
+//   the game seconds simulated per wall second, and heap allocations per frame (target 0);
 // - full frame: the same frames also drawn at 1280 x 720 by the offscreen software renderer
 //   (target: at most 2 ms).
-// Once the stage has ended it is played again, so every measured frame is play.
+// Once the stage has ended it is played again, so every measured frame is play; the frames of
+// the stage loads between runs are counted apart (loads_during_timing), as they allocate.
 #include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
 #include <memory>
+#include <new>
 #include <string>
 
 #include "engine/platform/log.h"
@@ -20,6 +25,7 @@
 #include "tests/support/temp_folder.h"
 
 namespace {
+std::atomic<long long> allocations{0};
 
 class StageUnderTest {
 public:
@@ -40,13 +46,19 @@ public:
     bool Ready() const { return ready_; }
     GameSession& Session() { return *session_; }
 
-    void Frame() {
+    // True when the frame was play, not a stage end or the load that follows one.
+    bool Frame() {
         session_->StepFrame();
-        const std::string result = StageResultName();
-        if ((result == "success" && GameOverManager::IsResultsStored()) || result == "fail") {
-            ++stagesEnded_;
-            TransitionManager::LoadWorldStage();
+        if (TransitionManager::IsLoading()) return false;
+        if (GameManager::GetEnumGameState() != EnumGameState::Playing) {
+            const std::string result = StageResultName();
+            if ((result == "success" && GameOverManager::IsResultsStored()) || result == "fail") {
+                ++stagesEnded_;
+                TransitionManager::LoadWorldStage();
+            }
+            return false;
         }
+        return true;
     }
     int StagesEnded() const { return stagesEnded_; }
 
@@ -63,13 +75,44 @@ StageUnderTest& Stage() {
     return stage;
 }
 
-void Report(benchmark::State& state, long long frames) {
-    const double gameSeconds = static_cast<double>(frames) * engine::Time::kFixedDeltaTime;
+struct FrameCounts {
+    long long frames = 0;
+    long long playFrames = 0;
+    long long playAllocations = 0;
+};
+
+void Run(benchmark::State& state, StageUnderTest& stage, FrameCounts& counts) {
+    for (auto _ : state) {
+        const long long before = allocations.load(std::memory_order_relaxed);
+        const bool play = stage.Frame();
+        ++counts.frames;
+        if (play) {
+            ++counts.playFrames;
+            counts.playAllocations += allocations.load(std::memory_order_relaxed) - before;
+        }
+    }
+}
+
+void Report(benchmark::State& state, const FrameCounts& counts) {
+    const double gameSeconds = static_cast<double>(counts.frames) * engine::Time::kFixedDeltaTime;
     state.counters["game_s_per_wall_s"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
     state.counters["stages_ended"] = benchmark::Counter(static_cast<double>(Stage().StagesEnded()));
+    state.counters["allocs_per_play_frame"] = benchmark::Counter(
+        counts.playFrames ? static_cast<double>(counts.playAllocations) / static_cast<double>(counts.playFrames) : 0.0);
+    state.counters["play_frames"] = benchmark::Counter(static_cast<double>(counts.playFrames));
 }
 
 }  // namespace
+
+// Counting allocations needs a replaced global operator new; g++ then misreads free() on its blocks.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t n) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 static void BM_StageAutoplayHeadless(benchmark::State& state) {
     StageUnderTest& stage = Stage();
@@ -77,14 +120,11 @@ static void BM_StageAutoplayHeadless(benchmark::State& state) {
         state.SkipWithError("stage 1-1 did not start");
         return;
     }
-    long long frames = 0;
-    for (auto _ : state) {
-        stage.Frame();
-        ++frames;
-    }
-    Report(state, frames);
+    FrameCounts counts;
+    Run(state, stage, counts);
+    Report(state, counts);
 }
-BENCHMARK(BM_StageAutoplayHeadless)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_StageAutoplayHeadless)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
 
 static void BM_StageAutoplayFullFrame1280x720(benchmark::State& state) {
     StageUnderTest& stage = Stage();
@@ -94,13 +134,10 @@ static void BM_StageAutoplayFullFrame1280x720(benchmark::State& state) {
     }
     std::unique_ptr<engine::Renderer> renderer = engine::Renderer::createOffscreen();
     renderer->attach(stage.Session().Runtime(), true);
-    long long frames = 0;
-    for (auto _ : state) {
-        stage.Frame();
-        ++frames;
-    }
+    FrameCounts counts;
+    Run(state, stage, counts);
     state.counters["drawables"] = benchmark::Counter(renderer->lastStats().drawables);
     renderer->detach();
-    Report(state, frames);
+    Report(state, counts);
 }
 BENCHMARK(BM_StageAutoplayFullFrame1280x720)->Unit(benchmark::kMillisecond)->MinTime(3.0);

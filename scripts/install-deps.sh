@@ -9,6 +9,7 @@ PACKAGES=(
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
   libbox2d-dev libsqlite3-dev sqlite3 nlohmann-json3-dev libtweeny-dev
   libimgui-dev libstb-dev libcpp-httplib-dev libenet-dev libcli11-dev
+  libssl-dev libpq-dev postgresql curl
   fonts-dejavu-core
 )
 

@@ -146,7 +146,10 @@ INSERT INTO ArmoryCost (Id, ArmoryId, Level1, Level2, Level3, Level4, Level5) VA
 --   world 2 stages about 25-40 enemies and 4-5 prisoners,
 --   world 3 stages about 35-50 enemies and 5-6 prisoners;
 --   stage 5 of every world is a boss stage with fewer enemies (the boss counts
---   as one kill).
+--   as one kill);
+--   stage 4 of worlds 2 and 3 is flown in the chopper or steered in the
+--   submarine, which cannot shoot: its enemy target is 0, which gives the star
+--   outright.
 -- Enemy targets are about 60-80% of a stage's enemies, so the enemy star asks
 -- for thorough play but not a full clear; prisoner targets leave one or two
 -- prisoners to miss. Gold per star rises through the campaign: world 1 pays
@@ -160,12 +163,12 @@ INSERT INTO WorldLevelReward (Id, WorldLevel, GoldPerStar, EnemyCount, PrisonerC
     (6,  21, 220, 18, 3),
     (7,  22, 250, 22, 3),
     (8,  23, 280, 25, 4),
-    (9,  24, 310, 28, 4),
-    (10, 25, 380, 12, 3),
+    (9,  24, 310,  0, 4),
+    (10, 25, 380,  8, 3),
     (11, 31, 420, 26, 4),
     (12, 32, 460, 30, 4),
     (13, 33, 500, 34, 5),
-    (14, 34, 550, 38, 5),
+    (14, 34, 550,  0, 5),
     (15, 35, 650, 15, 3);
 
 -- Daily leaderboard rewards, per board (kills, rescues, coins), once per day

@@ -73,20 +73,47 @@ void Animator::setController(std::shared_ptr<const AnimatorController> controlle
 }
 
 void Animator::adoptParameters() {
+    byIndex_.clear();
     for (const AnimatorParameter& p : controller_->parameters()) {
         auto it = values_.find(p.name);
-        if (it != values_.end() && it->second.type == p.type) continue;
-        Value v;
-        v.type = p.type;
-        v.flag = p.type == AnimatorParameterType::Bool && p.defaultBool;
-        v.number = p.defaultFloat;
-        values_[p.name] = v;
+        if (it == values_.end() || it->second.type != p.type) {
+            Value v;
+            v.type = p.type;
+            v.flag = p.type == AnimatorParameterType::Bool && p.defaultBool;
+            v.number = p.defaultFloat;
+            it = values_.insert_or_assign(p.name, v).first;
+        }
+        byIndex_.push_back(&it->second);
     }
 }
 
+int Animator::parameterIndex(const std::string& name) const { return controller_ ? controller_->findParameter(name) : -1; }
+
+Animator::Value* Animator::declaredValue(int index, AnimatorParameterType type) {
+    if (index < 0 || static_cast<std::size_t>(index) >= byIndex_.size()) return nullptr;
+    Value* v = byIndex_[static_cast<std::size_t>(index)];
+    return v->type == type ? v : nullptr;
+}
+
+void Animator::setBool(int index, bool v) {
+    if (Value* p = declaredValue(index, AnimatorParameterType::Bool)) p->flag = v;
+}
+
+void Animator::setFloat(int index, float v) {
+    if (Value* p = declaredValue(index, AnimatorParameterType::Float)) p->number = v;
+}
+
+void Animator::setTrigger(int index) {
+    if (Value* p = declaredValue(index, AnimatorParameterType::Trigger)) p->flag = true;
+}
+
 Animator::Value* Animator::value(const std::string& name, AnimatorParameterType type, const char* use) {
-    auto it = values_.find(name);
     const int declared = controller_ ? controller_->findParameter(name) : -1;
+    // A parameter of the controller: straight to its value (what nearly every call is).
+    if (declared >= 0) {
+        if (Value* v = declaredValue(declared, type)) return v;
+    }
+    auto it = values_.find(name);
     if (controller_ && declared < 0) {
         warnOnce("param:" + name, "Animator on '" + entity().path() + "': controller '" + controller_->name() +
                                       "' has no parameter '" + name + "'");
@@ -225,11 +252,8 @@ void Animator::advance(float seconds) {
 }
 
 bool Animator::conditionsHold(const AnimatorTransition& t) const {
-    const auto& params = controller_->parameters();
     for (const AnimatorCondition& c : t.conditions) {
-        auto it = values_.find(params[static_cast<std::size_t>(c.parameter)].name);
-        if (it == values_.end()) return false;
-        const Value& v = it->second;
+        const Value& v = *byIndex_[static_cast<std::size_t>(c.parameter)];
         switch (c.mode) {
             case AnimatorConditionMode::IsTrue:
             case AnimatorConditionMode::Trigger:
@@ -271,12 +295,8 @@ const AnimatorTransition* Animator::chooseTransition(double before, double after
 }
 
 void Animator::take(const AnimatorTransition& t) {
-    const auto& params = controller_->parameters();
     for (const AnimatorCondition& c : t.conditions) {
-        if (c.mode != AnimatorConditionMode::Trigger) continue;
-        if (auto it = values_.find(params[static_cast<std::size_t>(c.parameter)].name); it != values_.end()) {
-            it->second.flag = false;
-        }
+        if (c.mode == AnimatorConditionMode::Trigger) byIndex_[static_cast<std::size_t>(c.parameter)]->flag = false;
     }
 }
 
@@ -297,16 +317,26 @@ void Animator::fireEvents() {
         const int frame = static_cast<int>(f % n);
         for (const AnimationEvent& event : s->events) {
             if (event.frame != frame) continue;
-            std::vector<Ref<Component>> receivers;
+            // The kept list is borrowed for the pass (a handler that fires events here again gets
+            // a fresh one), so that events cost no allocation.
+            std::vector<Ref<Component>> receivers = std::move(eventReceivers_);
+            receivers.clear();
             for (const auto& c : entity().components()) receivers.emplace_back(c.get());
             bool handled = false;
+            bool ended = false;
             for (const Ref<Component>& r : receivers) {
                 Component* c = r.get();
                 if (!c || !c->enabled()) continue;
-                guarded("Animation event", entity().path() + " " + event.method,
-                        [&] { handled = c->onAnimationEvent(event.method) || handled; });
-                if (!self || entry != entries_ || !isActiveAndEnabled()) return;
+                guardedAt("Animation event", [&] { return entity().path() + " " + event.method; },
+                          [&] { handled = c->onAnimationEvent(event.method) || handled; });
+                if (!self || entry != entries_ || !isActiveAndEnabled()) {
+                    ended = true;
+                    break;
+                }
             }
+            if (!self) return;
+            eventReceivers_ = std::move(receivers);
+            if (ended) return;
             if (!handled) {
                 warnOnce("event:" + event.method, "Animator on '" + entity().path() +
                                                       "': no component handles animation event '" + event.method + "'");

@@ -3,6 +3,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/animation/animator_controller.h"
 #include "engine/core/component.h"
@@ -37,6 +38,12 @@ public:
     void setFloat(const std::string& name, float value);
     void setTrigger(const std::string& name);
     void resetTrigger(const std::string& name);
+    // By index: the parameter's place in the current controller (parameterIndex; -1 when it has
+    // none). For callers that set the same parameter every frame; a wrong type or index does nothing.
+    int parameterIndex(const std::string& name) const;
+    void setBool(int index, bool value);
+    void setFloat(int index, float value);
+    void setTrigger(int index);
     bool getBool(const std::string& name) const;
     float getFloat(const std::string& name) const;
     bool isTriggerSet(const std::string& name) const;
@@ -67,6 +74,7 @@ private:
     bool ensureController();
     void adoptParameters();
     Value* value(const std::string& name, AnimatorParameterType type, const char* use);
+    Value* declaredValue(int index, AnimatorParameterType type);
     void enterState(int index);
     const AnimatorState* state() const;
     long absoluteFrame() const;
@@ -81,7 +89,8 @@ private:
 
     std::shared_ptr<const AnimatorController> controller_;
     std::string loadedName_;
-    std::map<std::string, Value> values_;
+    std::map<std::string, Value> values_;  // by name: kept across controller swaps
+    std::vector<Value*> byIndex_;          // the current controller's parameters, in its order
     int state_ = -1;
     double time_ = 0.0;  // seconds into the current state's clip, speed applied
     long lastEventFrame_ = -1;
@@ -90,6 +99,7 @@ private:
     Ref<Component> targetComponent_;
     ISpriteTarget* target_ = nullptr;
     std::set<std::string> warned_;
+    std::vector<Ref<Component>> eventReceivers_;
 };
 
 }  // namespace engine

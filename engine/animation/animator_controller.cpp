@@ -3,6 +3,7 @@
 #include <cmath>
 #include <map>
 
+#include "engine/platform/bounded_json.h"
 #include "engine/animation/atlas_animations.h"
 #include "engine/platform/atomic_file.h"
 #include "engine/platform/log.h"
@@ -217,7 +218,7 @@ std::shared_ptr<const AnimatorController> AnimatorController::load(const std::st
         }
         nlohmann::json data;
         try {
-            data = nlohmann::json::parse(text);
+            data = parseJsonBoundedOrThrow(text);
         } catch (const std::exception& e) {
             throw ContentError("animators/" + name + ".json: not valid JSON: " + e.what());
         }

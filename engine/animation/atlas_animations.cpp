@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <map>
 
+#include "engine/platform/bounded_json.h"
 #include "engine/platform/atomic_file.h"
 #include "engine/platform/paths.h"
 #include "engine/scene/field_reader.h"
@@ -28,7 +29,7 @@ AnimationTable readAtlas(const std::string& atlas) {
     }
     nlohmann::json data;
     try {
-        data = nlohmann::json::parse(text);
+        data = parseJsonBoundedOrThrow(text);
     } catch (const std::exception& e) {
         throw ContentError(relative + ": not valid JSON: " + e.what());
     }

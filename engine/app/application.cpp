@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <thread>
 
 #include "engine/app/engine_components.h"
 #include "engine/audio/audio.h"
@@ -9,6 +10,8 @@
 #include "engine/platform/log.h"
 #include "engine/platform/paths.h"
 #include "engine/platform/random.h"
+#include "engine/render/font_library.h"
+#include "engine/scene/component_registry.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/time/time.h"
 
@@ -21,20 +24,32 @@ Application*& currentApp() {
 
 class HeadlessPlatform : public IPlatform {
 public:
+    explicit HeadlessPlatform(bool realtime) : realtime_(realtime) {}
     bool pollEvents() override { return true; }
-    void present() override {}
+    void present() override {
+        if (!realtime_) return;
+        // One frame per fixed step of the clock; a late frame starts the next one at once.
+        using namespace std::chrono;
+        const auto step = duration_cast<steady_clock::duration>(duration<double>(Time::kFixedDeltaTime));
+        nextFrame_ = std::max(nextFrame_ + step, steady_clock::now() - step);
+        std::this_thread::sleep_until(nextFrame_);
+    }
     double now() override {
         using namespace std::chrono;
         return duration<double>(steady_clock::now().time_since_epoch()).count();
     }
-    bool fixedFrames() const override { return true; }
+    bool fixedFrames() const override { return !realtime_; }
+
+private:
+    bool realtime_;
+    std::chrono::steady_clock::time_point nextFrame_ = std::chrono::steady_clock::now();
 };
 
 // The longest frame the game simulates; a longer stall is dropped, not replayed.
 constexpr double kMaxFrameSeconds = 0.25;
 }  // namespace
 
-std::unique_ptr<IPlatform> makeHeadlessPlatform() { return std::make_unique<HeadlessPlatform>(); }
+std::unique_ptr<IPlatform> makeHeadlessPlatform(bool realtime) { return std::make_unique<HeadlessPlatform>(realtime); }
 
 Application::Application(AppOptions options) : options_(std::move(options)) {
     currentApp() = this;
@@ -47,12 +62,14 @@ Application::Application(AppOptions options) : options_(std::move(options)) {
     registerEngineComponents();
     Audio::init(options_.headless);
     runtime_ = std::make_unique<Runtime>();
-    platform_ = makeHeadlessPlatform();
+    platform_ = makeHeadlessPlatform(options_.realtime);
 }
 
 Application::~Application() {
     runtime_.reset();
+    platform_.reset();  // the window, its renderer and their textures
     Audio::shutdown();
+    FontLibrary::shutdown();
     if (currentApp() == this) currentApp() = nullptr;
 }
 
@@ -78,7 +95,7 @@ int Application::run() {
         platform_->present();
         ++framesRun_;
     }
-    return 0;
+    return exitStatus_;
 }
 
 }  // namespace engine

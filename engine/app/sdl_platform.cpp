@@ -8,7 +8,9 @@
 #include <ctime>
 #include <filesystem>
 #include <stdexcept>
+#include <thread>
 
+#include "engine/app/debug_overlay.h"
 #include "engine/input/input.h"
 #include "engine/platform/application_info.h"
 #include "engine/platform/log.h"
@@ -22,8 +24,19 @@
 
 namespace engine {
 namespace {
-constexpr double kTargetFrameSeconds = 1.0 / 60.0;
 constexpr std::size_t kOverlayFrames = 120;
+
+// A graphics device the system can drive. Without one a "hardware" renderer is OpenGL drawn by
+// the processor (dozens of megabytes of libraries and a thread per core), slower and heavier than
+// SDL's own software renderer.
+bool hasGraphicsDevice() {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with("card") || name.starts_with("renderD")) return true;
+    }
+    return false;
+}
 
 Vec2 windowSizeOf(SDL_Window* window) {
     int w = 0, h = 0;
@@ -40,6 +53,12 @@ SdlPlatform::SdlPlatform(Runtime& runtime, SdlPlatformOptions options) {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    const bool softwareOnly = !hasGraphicsDevice();
+    if (softwareOnly) {
+        // Drawn by SDL in software, and shown without a GL texture for the window either.
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    }
 
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -50,9 +69,13 @@ SdlPlatform::SdlPlatform(Runtime& runtime, SdlPlatformOptions options) {
     SDL_SetWindowMinimumSize(window_, 320, 180);
 
     const Uint32 vsyncFlag = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
-    sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | vsyncFlag);
+    if (softwareOnly) {
+        Log::info("No graphics device: drawing in software");
+    } else {
+        sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | vsyncFlag);
+    }
     if (!sdlRenderer_) {
-        Log::warning(std::string("No hardware renderer (") + SDL_GetError() + "), drawing in software");
+        if (!softwareOnly) Log::warning(std::string("No hardware renderer (") + SDL_GetError() + "), drawing in software");
         sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
         software_ = true;
     }
@@ -64,10 +87,11 @@ SdlPlatform::SdlPlatform(Runtime& runtime, SdlPlatformOptions options) {
     SDL_GetRendererInfo(sdlRenderer_, &info);
     vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     software_ = software_ || (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-    Log::info(std::string("Renderer: ") + info.name + (vsync_ ? ", vsync" : ", frame limiter"));
+    Log::info(std::string("Renderer: ") + info.name + (vsync_ ? ", vsync" : "") + ", paced at 60 frames a second");
 
     renderer_ = Renderer::createForWindow(sdlRenderer_);
     renderer_->attach(runtime, true);
+    DebugOverlay::attach(window_, sdlRenderer_);
 
     Input::init();
     const Vec2 size = windowSizeOf(window_);
@@ -77,6 +101,7 @@ SdlPlatform::SdlPlatform(Runtime& runtime, SdlPlatformOptions options) {
 }
 
 SdlPlatform::~SdlPlatform() {
+    DebugOverlay::detach();
     Input::setCanvasMapping(nullptr);
     renderer_.reset();
     if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
@@ -98,8 +123,9 @@ bool SdlPlatform::pollEvents() {
     SDL_Event event;
     bool keepRunning = true;
     while (SDL_PollEvent(&event)) {
-        Input::handleEvent(event);
         if (event.type == SDL_QUIT) keepRunning = false;
+        if (DebugOverlay::handleEvent(event)) continue;
+        Input::handleEvent(event);
         if (event.type == SDL_KEYDOWN && !event.key.repeat) handleKey(event);
         UISystem::handleEvent(event, eventLetterbox(), windowSizeOf(window_));
     }
@@ -146,14 +172,13 @@ void SdlPlatform::present() {
     SDL_SetTextureBlendMode(renderer_->canvasTexture(), SDL_BLENDMODE_NONE);
     SDL_RenderCopy(sdlRenderer_, renderer_->canvasTexture(), nullptr, &dst);
     if (showOverlay_) drawOverlay();
+    DebugOverlay::draw();
     SDL_RenderPresent(sdlRenderer_);
 
-    const double t = now();
-    if (!vsync_) {
-        // Without vsync the loop would spin; hold the frame to the display's usual rate.
-        const double wait = kTargetFrameSeconds - (t - lastPresent_);
-        if (wait > 0.0) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
-    }
+    // Paced whatever the renderer says about vsync: a display that does not wait (a virtual one,
+    // a driver that ignores the request) would otherwise let the loop spin.
+    const double wait = pacer_.waitAfterFrame(now());
+    if (wait > 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
     const double presented = now();
     frameTimes_.push_back((presented - lastPresent_) * 1000.0);
     if (frameTimes_.size() > kOverlayFrames) frameTimes_.pop_front();

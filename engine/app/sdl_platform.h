@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/app/frame_pacer.h"
 #include "engine/app/platform.h"
 #include "engine/render/letterbox.h"
 
@@ -24,8 +25,8 @@ struct SdlPlatformOptions {
 };
 
 // The desktop window: a resizable, HiDPI-aware window whose 16:9 canvas is letterboxed
-// into any size, the hardware renderer where there is one (the software one otherwise),
-// vsync with a frame limiter when vsync is not available. It pumps device events to the
+// into any size, the hardware renderer where there is a graphics device (SDL's software one
+// otherwise, without OpenGL), paced at 60 frames a second whatever vsync does. It pumps device events to the
 // input and the UI, toggles fullscreen (F11, Alt+Enter), writes a screenshot to the data
 // directory (F12) and shows frame times (F3).
 class SdlPlatform : public IPlatform {
@@ -59,6 +60,7 @@ private:
     bool vsync_ = false;
     bool showOverlay_ = false;
     double lastPresent_ = 0.0;
+    FramePacer pacer_{60.0};
     std::deque<double> frameTimes_;  // milliseconds, newest last
 };
 

@@ -6,6 +6,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
+#include "engine/platform/bounded_json.h"
 #include "engine/audio/wav_info.h"
 #include "engine/platform/atomic_file.h"
 #include "engine/platform/log.h"
@@ -52,7 +53,7 @@ void readCatalogue() {
     std::string text, error;
     try {
         if (!readWholeFile(file, text, kMaxCatalogueBytes, &error)) throw std::runtime_error(error);
-        const auto data = nlohmann::json::parse(text);
+        const auto data = parseJsonBoundedOrThrow(text);
         for (const auto& c : data.at("clips")) {
             CatalogueEntry entry;
             entry.path = c.at("path").get<std::string>();

@@ -30,8 +30,8 @@ bool Component::isActiveAndEnabled() const { return enabled_ && !destroyed_ && e
 RoutineHandle Component::startRoutine(Routine routine) {
     // Routines belong to active entities: deactivation stops them, so none may start on an inactive one.
     if (destroyed_ || !entity_ || !entity_->activeInHierarchy()) return {};
-    std::string owner = typeName_ + " on " + (entity_ ? entity_->path() : std::string("?"));
-    return RoutineHandle(RoutineRunner::global().start(std::move(routine), objectId(), std::move(owner)));
+    // The failure message names the component and where it is then: nothing is built per start.
+    return RoutineHandle(RoutineRunner::global().start(std::move(routine), objectId(), std::string()));
 }
 
 void Component::stopRoutine(RoutineHandle& handle) {

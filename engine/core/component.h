@@ -1,5 +1,8 @@
 #pragma once
+#include <cstddef>
+#include <cstdint>
 #include <string>
+#include <type_traits>
 
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
@@ -9,6 +12,16 @@ namespace engine {
 class Entity;
 class FieldReader;
 struct Contact2D;
+
+// The per-frame callbacks, as bits: the runtime calls each only on components whose type
+// overrides it, so the many components without an update cost nothing per frame.
+enum ComponentPhase : std::uint8_t {
+    kFixedUpdatePhase = 1,
+    kUpdatePhase = 2,
+    kLateUpdatePhase = 4,
+    kEveryPhase = kFixedUpdatePhase | kUpdatePhase | kLateUpdatePhase,
+};
+constexpr int kComponentPhaseCount = 3;
 
 // Base of everything attached to an entity. The engine calls the lifecycle callbacks
 // in a fixed order: created, enabled, start (once, before the first update or physics
@@ -39,6 +52,11 @@ public:
     // and again for each override.
     virtual void read(FieldReader&) {}
 
+    // On each component of a scene loaded by name, once the whole scene is built and before it
+    // replaces the current one; nothing of the new scene runs yet. Throwing refuses the load:
+    // the current scene keeps running and the load reports the reason.
+    virtual void onSceneBuilt() {}
+
     virtual void onCreate() {}
     virtual void onEnable() {}
     virtual void onStart() {}
@@ -58,6 +76,20 @@ public:
     // Called by the animation system for events placed on clip frames.
     virtual bool onAnimationEvent(const std::string& /*method*/) { return false; }
 
+    // The per-frame callbacks type T overrides (itself or through a base between it and Component).
+    template <class T>
+    static constexpr std::uint8_t phasesOf() {
+        using Callback = void (Component::*)();
+        return static_cast<std::uint8_t>((std::is_same_v<decltype(&T::onFixedUpdate), Callback> ? 0 : kFixedUpdatePhase) |
+                                         (std::is_same_v<decltype(&T::onUpdate), Callback> ? 0 : kUpdatePhase) |
+                                         (std::is_same_v<decltype(&T::onLateUpdate), Callback> ? 0 : kLateUpdatePhase));
+    }
+    // Set by whoever makes the component knowing its type, before it is attached; a component
+    // made otherwise gets every callback.
+    void usePhases(std::uint8_t phases) {
+        if (runtimeIndex_ == static_cast<std::size_t>(-1)) phases_ = phases;
+    }
+
 private:
     friend class Entity;
     friend class Runtime;
@@ -72,6 +104,8 @@ private:
     bool startQueued_ = false;
     bool destroyed_ = false;
     std::size_t runtimeIndex_ = static_cast<std::size_t>(-1);
+    std::uint8_t phases_ = kEveryPhase;
+    std::size_t phaseIndex_[kComponentPhaseCount] = {};
 };
 
 }  // namespace engine

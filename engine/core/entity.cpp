@@ -60,6 +60,7 @@ void Entity::setParent(Entity* newParent, bool keepWorldPlacement) {
         transform_.rotation = worldRot - (newParent ? newParent->rotation() : 0.0f);
         transform_.scale = {parentScale.x != 0 ? worldScale.x / parentScale.x : worldScale.x,
                             parentScale.y != 0 ? worldScale.y / parentScale.y : worldScale.y};
+        markTransformChanged();
     }
     const bool parentActive = parent_ ? parent_->activeInHierarchy_ : inWorld_;
     refreshActiveInHierarchy(parentActive);
@@ -147,35 +148,46 @@ bool Entity::isDescendantOf(const Entity* ancestor) const {
 }
 
 Vec2 Entity::transformPoint(Vec2 p) const {
-    const Vec2 scaled = scaleBy(p, lossyScale());
-    return position() + rotateDegrees(scaled, rotation());
+    refreshWorld();
+    const Vec2 scaled = scaleBy(p, world_.scale);
+    return world_.position + rotateDegrees(scaled, world_.rotation);
 }
 
 Vec2 Entity::inverseTransformPoint(Vec2 worldPoint) const {
-    const Vec2 s = lossyScale();
-    const Vec2 unrotated = rotateDegrees(worldPoint - position(), -rotation());
+    refreshWorld();
+    const Vec2 s = world_.scale;
+    const Vec2 unrotated = rotateDegrees(worldPoint - world_.position, -world_.rotation);
     return {s.x != 0 ? unrotated.x / s.x : 0.0f, s.y != 0 ? unrotated.y / s.y : 0.0f};
 }
 
-Vec2 Entity::position() const { return parent_ ? parent_->transformPoint(transform_.position) : transform_.position; }
+void Entity::computeWorld() const {
+    if (!parent_) {
+        world_ = transform_;
+    } else {
+        const Entity& p = *parent_;
+        p.refreshWorld();
+        world_.position = p.transformPoint(transform_.position);
+        const bool mirrored = (p.world_.scale.x < 0) != (p.world_.scale.y < 0);
+        world_.rotation = p.world_.rotation + (mirrored ? -transform_.rotation : transform_.rotation);
+        world_.scale = scaleBy(p.world_.scale, transform_.scale);
+    }
+    worldDirty_ = false;
+}
+
+void Entity::markSubtreeChanged() {
+    worldDirty_ = true;
+    ++transformVersion_;
+    for (auto& c : children_) c->markTransformChanged();
+}
 
 void Entity::setPosition(Vec2 worldPosition) {
     transform_.position = parent_ ? parent_->inverseTransformPoint(worldPosition) : worldPosition;
-}
-
-float Entity::rotation() const {
-    if (!parent_) return transform_.rotation;
-    const Vec2 s = parent_->lossyScale();
-    const bool mirrored = (s.x < 0) != (s.y < 0);
-    return parent_->rotation() + (mirrored ? -transform_.rotation : transform_.rotation);
+    markTransformChanged();
 }
 
 void Entity::setRotation(float worldDegrees) {
     transform_.rotation = parent_ ? worldDegrees - parent_->rotation() : worldDegrees;
-}
-
-Vec2 Entity::lossyScale() const {
-    return parent_ ? scaleBy(parent_->lossyScale(), transform_.scale) : transform_.scale;
+    markTransformChanged();
 }
 
 Component* Entity::attachComponent(std::unique_ptr<Component> component, std::string typeName) {

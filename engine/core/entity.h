@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -56,29 +57,55 @@ public:
     Entity* findInDescendants(const std::string& name) const;
     bool isDescendantOf(const Entity* ancestor) const;
 
-    // Transform. Local values are relative to the parent.
-    Transform& local() { return transform_; }
+    // Transform. Local values are relative to the parent. The world placement is worked out
+    // when first asked for after a change of the entity or of an ancestor, and kept until the next.
     const Transform& local() const { return transform_; }
+    void setLocal(const Transform& t) {
+        transform_ = t;
+        markTransformChanged();
+    }
     Vec2 localPosition() const { return transform_.position; }
-    void setLocalPosition(Vec2 p) { transform_.position = p; }
+    void setLocalPosition(Vec2 p) {
+        transform_.position = p;
+        markTransformChanged();
+    }
     Vec2 localScale() const { return transform_.scale; }
-    void setLocalScale(Vec2 s) { transform_.scale = s; }
+    void setLocalScale(Vec2 s) {
+        transform_.scale = s;
+        markTransformChanged();
+    }
     float localRotation() const { return transform_.rotation; }
-    void setLocalRotation(float degrees) { transform_.rotation = degrees; }
+    void setLocalRotation(float degrees) {
+        transform_.rotation = degrees;
+        markTransformChanged();
+    }
 
-    Vec2 position() const;
+    Vec2 position() const {
+        refreshWorld();
+        return world_.position;
+    }
     void setPosition(Vec2 worldPosition);
-    float rotation() const;
+    float rotation() const {
+        refreshWorld();
+        return world_.rotation;
+    }
     void setRotation(float worldDegrees);
-    Vec2 lossyScale() const;
+    Vec2 lossyScale() const {
+        refreshWorld();
+        return world_.scale;
+    }
     Vec2 transformPoint(Vec2 localPoint) const;
     Vec2 inverseTransformPoint(Vec2 worldPoint) const;
+    // Changes whenever the world placement may have changed (the entity's, or an ancestor's, or
+    // its parent): a reader that keeps the count can tell that nothing moved without asking.
+    std::uint32_t transformVersion() const { return transformVersion_; }
 
     // Components.
     template <class T, class... Args>
     T* addComponent(Args&&... args) {
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = component.get();
+        raw->usePhases(Component::phasesOf<T>());
         attachComponent(std::move(component), defaultTypeName<T>());
         return raw;
     }
@@ -141,6 +168,17 @@ private:
 
     void refreshActiveInHierarchy(bool parentActive);
     void collectSubtree(std::vector<Ref<Entity>>& out);
+    // Marks the world placement of this entity and its descendants as out of date. A descendant
+    // of an out-of-date entity is always out of date too, so the walk stops at one.
+    void markTransformChanged() {
+        if (worldDirty_) return;
+        markSubtreeChanged();
+    }
+    void markSubtreeChanged();
+    void refreshWorld() const {
+        if (worldDirty_) computeWorld();
+    }
+    void computeWorld() const;
 
     std::string name_;
     std::string tag_ = "Untagged";
@@ -151,6 +189,9 @@ private:
     bool persistent_ = false;
     bool destroyQueued_ = false;
     Transform transform_;
+    mutable Transform world_;  // position, rotation and lossy scale in the world
+    mutable bool worldDirty_ = true;
+    std::uint32_t transformVersion_ = 0;
     Entity* parent_ = nullptr;
     std::vector<std::unique_ptr<Entity>> children_;
     std::vector<std::unique_ptr<Component>> components_;

@@ -1,54 +1,25 @@
 #include "engine/core/object.h"
 
-#include <vector>
-
 namespace engine {
-namespace {
-struct Slot {
-    Object* object = nullptr;
-    std::uint32_t generation = 1;
-};
-
-struct Table {
-    std::vector<Slot> slots;
-    std::vector<std::uint32_t> freeList;
-};
-
-Table& table() {
-    static Table t;
-    return t;
-}
-}  // namespace
 
 Object::Object() {
-    Table& t = table();
     std::uint32_t index;
-    if (!t.freeList.empty()) {
-        index = t.freeList.back();
-        t.freeList.pop_back();
+    if (!freeSlots_.empty()) {
+        index = freeSlots_.back();
+        freeSlots_.pop_back();
     } else {
-        index = static_cast<std::uint32_t>(t.slots.size());
-        t.slots.push_back({});
+        index = static_cast<std::uint32_t>(slots_.size());
+        slots_.push_back({});
     }
-    t.slots[index].object = this;
-    id_ = {index, t.slots[index].generation};
+    slots_[index].object = this;
+    id_ = {index, slots_[index].generation};
 }
 
 Object::~Object() {
-    Table& t = table();
-    Slot& slot = t.slots[id_.index];
+    Slot& slot = slots_[id_.index];
     slot.object = nullptr;
     if (++slot.generation == 0) slot.generation = 1;
-    t.freeList.push_back(id_.index);
+    freeSlots_.push_back(id_.index);
 }
-
-bool Object::alive(ObjectId id) {
-    if (id.empty()) return false;
-    const Table& t = table();
-    return id.index < t.slots.size() && t.slots[id.index].generation == id.generation &&
-           t.slots[id.index].object != nullptr;
-}
-
-Object* Object::lookup(ObjectId id) { return alive(id) ? table().slots[id.index].object : nullptr; }
 
 }  // namespace engine

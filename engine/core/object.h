@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <type_traits>
+#include <vector>
 
 namespace engine {
 
@@ -22,10 +23,21 @@ public:
 
     ObjectId objectId() const { return id_; }
 
-    static bool alive(ObjectId id);
-    static Object* lookup(ObjectId id);
+    static bool alive(ObjectId id) {
+        return id.generation != 0 && id.index < slots_.size() && slots_[id.index].generation == id.generation &&
+               slots_[id.index].object != nullptr;
+    }
+    static Object* lookup(ObjectId id) { return alive(id) ? slots_[id.index].object : nullptr; }
 
 private:
+    struct Slot {
+        Object* object = nullptr;
+        std::uint32_t generation = 1;
+    };
+    // Every object's slot, read inline: references are checked on every use.
+    static inline std::vector<Slot> slots_;
+    static inline std::vector<std::uint32_t> freeSlots_;
+
     ObjectId id_;
 };
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/component.h"
+#include "engine/core/entity.h"
 #include "engine/platform/log.h"
 #include "engine/time/time.h"
 
@@ -19,6 +21,15 @@ std::string describe(const std::exception_ptr& error) {
     } catch (...) {
         return "unknown error";
     }
+}
+// Who ran a failed routine, for the message: the name given at its start, else the owning
+// component as it is now (worked out only when something failed, so starts cost nothing).
+std::string ownerOf(const RoutineTask& task) {
+    if (!task.ownerName.empty()) return task.ownerName;
+    if (const auto* c = dynamic_cast<const Component*>(Object::lookup(task.owner))) {
+        return c->typeName() + " on " + (c->entityPtr() ? c->entityPtr()->path() : std::string("?"));
+    }
+    return "?";
 }
 }  // namespace
 
@@ -63,7 +74,7 @@ void RoutineRunner::resume(RoutineTask& task) {
     --depth_;
     task.running = false;
     if (task.error) {
-        Log::error("Routine of " + task.ownerName + " failed: " + describe(task.error));
+        Log::error("Routine of " + ownerOf(task) + " failed: " + describe(task.error));
         task.stopped = true;
     }
 }
@@ -120,7 +131,7 @@ void RoutineRunner::tickFrame() {
                 try {
                     ready = !t.predicate || t.predicate();
                 } catch (const std::exception& e) {
-                    Log::error("Routine of " + t.ownerName + " failed: " + e.what());
+                    Log::error("Routine of " + ownerOf(t) + " failed: " + e.what());
                     t.stopped = true;
                 }
                 break;

@@ -17,7 +17,7 @@ enum class RoutineWait { None, Seconds, UnscaledSeconds, Frame, FixedStep, Until
 struct RoutineTask {
     std::uint64_t id = 0;
     ObjectId owner;          // empty for global routines
-    std::string ownerName;   // for error messages
+    std::string ownerName;   // for error messages; empty: told from the owning component
     Routine::Handle root;
     std::coroutine_handle<> current;
     RoutineWait wait = RoutineWait::None;

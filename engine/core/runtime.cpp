@@ -71,6 +71,7 @@ Entity* Runtime::instantiate(const std::string& templateName, Entity* parent) {
 void Runtime::placeUnder(std::unique_ptr<Entity> entity, Entity* parent, int index) {
     Entity* raw = entity.get();
     raw->parent_ = parent;
+    raw->markTransformChanged();
     auto& list = parent ? parent->children_ : roots_;
     raw->inWorld_ = parent == nullptr;
     if (index < 0 || static_cast<std::size_t>(index) >= list.size()) {
@@ -88,6 +89,7 @@ std::unique_ptr<Entity> Runtime::take(Entity& entity) {
     list.erase(it);
     entity.parent_ = nullptr;
     entity.inWorld_ = false;
+    entity.markTransformChanged();
     return owned;
 }
 
@@ -95,6 +97,11 @@ void Runtime::registerComponent(Component* c) {
     if (c->runtimeIndex_ != kNoIndex) return;
     c->runtimeIndex_ = live_.size();
     live_.push_back(c);
+    for (int phase = 0; phase < kComponentPhaseCount; ++phase) {
+        if ((c->phases_ & (1u << phase)) == 0) continue;
+        c->phaseIndex_[phase] = phaseLists_[phase].size();
+        phaseLists_[phase].push_back(c);
+    }
 }
 
 void Runtime::unregisterComponent(Component* c) {
@@ -102,6 +109,12 @@ void Runtime::unregisterComponent(Component* c) {
     if (c->runtimeIndex_ < live_.size() && live_[c->runtimeIndex_] == c) {
         live_[c->runtimeIndex_] = nullptr;
         liveHasHoles_ = true;
+    }
+    for (int phase = 0; phase < kComponentPhaseCount; ++phase) {
+        auto& list = phaseLists_[phase];
+        if ((c->phases_ & (1u << phase)) && c->phaseIndex_[phase] < list.size() && list[c->phaseIndex_[phase]] == c) {
+            list[c->phaseIndex_[phase]] = nullptr;
+        }
     }
     c->runtimeIndex_ = kNoIndex;
 }
@@ -115,11 +128,11 @@ void Runtime::enableComponent(Component& c) {
     if (!c.created_) {
         c.created_ = true;
         registerComponent(&c);
-        guarded("onCreate", where(c), [&] { c.onCreate(); });
+        guardedAt("onCreate", [&] { return where(c); }, [&] { c.onCreate(); });
     }
     if (c.enabled_ && !c.enabledCalled_ && c.entity_->activeInHierarchy_ && !c.destroyed_) {
         c.enabledCalled_ = true;
-        guarded("onEnable", where(c), [&] { c.onEnable(); });
+        guardedAt("onEnable", [&] { return where(c); }, [&] { c.onEnable(); });
         queueStart(c);
     }
 }
@@ -127,7 +140,7 @@ void Runtime::enableComponent(Component& c) {
 void Runtime::disableComponent(Component& c) {
     if (!c.enabledCalled_) return;
     c.enabledCalled_ = false;
-    guarded("onDisable", where(c), [&] { c.onDisable(); });
+    guardedAt("onDisable", [&] { return where(c); }, [&] { c.onDisable(); });
 }
 
 void Runtime::queueStart(Component& c) {
@@ -170,7 +183,7 @@ void Runtime::processStarts() {
         if (!c || c->started_ || !c->isActiveAndEnabled()) continue;
         c->started_ = true;
         c->startQueued_ = false;
-        guarded("onStart", where(*c), [&] { c->onStart(); });
+        guardedAt("onStart", [&] { return where(*c); }, [&] { c->onStart(); });
     }
     std::erase_if(startQueue_, [](const Ref<Component>& r) {
         Component* c = r.get();
@@ -182,9 +195,11 @@ void Runtime::processStarts() {
     });
 }
 
-void Runtime::runPhase(void (Component::*callback)(), const char* name) {
-    for (std::size_t i = 0; i < live_.size(); ++i) {
-        Component* c = live_[i];
+void Runtime::runPhase(int phase, void (Component::*callback)(), const char* name) {
+    const std::vector<Component*>& list = phaseLists_[phase];
+    // Index loop: callbacks may register components (which have not started, so are skipped).
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        Component* c = list[i];
         if (!c || !c->started_ || !c->enabled_ || c->destroyed_ || !c->entity_->activeInHierarchy_) continue;
         try {
             (c->*callback)();
@@ -202,7 +217,7 @@ void Runtime::fixedStep() {
     ++t.fixedStepCount;
     t.fixedTime += Time::kFixedDeltaTime;
     processStarts();
-    runPhase(&Component::onFixedUpdate, "onFixedUpdate");
+    runPhase(0, &Component::onFixedUpdate, "onFixedUpdate");
     physics_->step(Time::kFixedDeltaTime);
     RoutineRunner::global().tickFixedStep();
     t.inFixedStep = false;
@@ -233,10 +248,10 @@ void Runtime::stepFrame(float unscaledDelta) {
     }
 
     processStarts();
-    runPhase(&Component::onUpdate, "onUpdate");
+    runPhase(1, &Component::onUpdate, "onUpdate");
     RoutineRunner::global().tickFrame();
     tweens_->update(t.deltaTime, unscaledDelta);
-    runPhase(&Component::onLateUpdate, "onLateUpdate");
+    runPhase(2, &Component::onLateUpdate, "onLateUpdate");
     for (std::size_t i = 0; i < listeners_.size(); ++i) listeners_[i]->onFrameEnd();
     finishFrame();
 }
@@ -277,7 +292,7 @@ void Runtime::destroyNow(Entity& entity) {
             if (c.destroyed_) continue;
             c.destroyed_ = true;
             RoutineRunner::global().stopAllOwnedBy(c.objectId());
-            if (c.created_) guarded("onDestroy", where(c), [&] { c.onDestroy(); });
+            if (c.created_) guardedAt("onDestroy", [&] { return where(c); }, [&] { c.onDestroy(); });
             unregisterComponent(&c);
         }
     }
@@ -295,7 +310,7 @@ void Runtime::finishFrame() {
         disableComponent(*c);
         c->destroyed_ = true;
         RoutineRunner::global().stopAllOwnedBy(c->objectId());
-        if (c->created_) guarded("onDestroy", where(*c), [&] { c->onDestroy(); });
+        if (c->created_) guardedAt("onDestroy", [&] { return where(*c); }, [&] { c->onDestroy(); });
         unregisterComponent(c);
         Entity& owner = c->entity();
         std::erase_if(owner.components_, [&](const std::unique_ptr<Component>& p) { return p.get() == c; });
@@ -308,6 +323,11 @@ void Runtime::finishFrame() {
     if (liveHasHoles_) {
         std::erase(live_, nullptr);
         for (std::size_t i = 0; i < live_.size(); ++i) live_[i]->runtimeIndex_ = i;
+        for (int phase = 0; phase < kComponentPhaseCount; ++phase) {
+            auto& list = phaseLists_[phase];
+            std::erase(list, nullptr);
+            for (std::size_t i = 0; i < list.size(); ++i) list[i]->phaseIndex_[phase] = i;
+        }
         liveHasHoles_ = false;
     }
 }

@@ -92,7 +92,7 @@ private:
     void disableComponent(Component& c);
     void queueStart(Component& c);
     void processStarts();
-    void runPhase(void (Component::*callback)(), const char* name);
+    void runPhase(int phase, void (Component::*callback)(), const char* name);
     void fixedStep();
     void finishFrame();
     void destroyNow(Entity& entity);
@@ -102,6 +102,8 @@ private:
 
     std::vector<std::unique_ptr<Entity>> roots_;
     std::vector<Component*> live_;
+    // The live components that use each per-frame callback, in registration order.
+    std::vector<Component*> phaseLists_[kComponentPhaseCount];
     bool liveHasHoles_ = false;
     std::vector<Ref<Component>> startQueue_;
     std::vector<Ref<Entity>> destroyQueue_;

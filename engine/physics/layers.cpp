@@ -1,4 +1,5 @@
 #include "engine/physics/layers.h"
+#include "engine/platform/bounded_json.h"
 
 #include <nlohmann/json.hpp>
 #include <stdexcept>
@@ -67,7 +68,7 @@ std::uint32_t Layers::collisionMask(int layer) {
 }
 
 void Layers::loadFromJsonText(const std::string& text) {
-    const auto json = nlohmann::json::parse(text);
+    const auto json = parseJsonBoundedOrThrow(text);
     reset();
     const auto& layers = json.at("layers");
     for (std::size_t i = 0; i < layers.size(); ++i) define(static_cast<int>(i), layers[i].get<std::string>());

@@ -1,6 +1,7 @@
 #include "engine/physics/physics_world.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/core/entity.h"
 #include "engine/platform/log.h"
@@ -9,6 +10,8 @@
 #include "engine/time/time.h"
 
 namespace engine {
+void useUntimedBox2dSteps();  // box2d_step_timer.cpp
+
 namespace {
 enum Kind { kEnter = 0, kStay = 1, kExit = 2 };
 
@@ -35,6 +38,7 @@ private:
 
 PhysicsWorld::PhysicsWorld()
     : world_(std::make_unique<b2World>(b2Vec2(0.0f, -9.81f))), listener_(std::make_unique<Listener>(*this)) {
+    useUntimedBox2dSteps();
     world_->SetContactListener(listener_.get());
     pending_.reserve(256);
     dispatching_.reserve(256);
@@ -59,8 +63,18 @@ Collider2D* PhysicsWorld::colliderOf(b2Fixture* fixture) {
     return dynamic_cast<Collider2D*>(Object::lookup(unpackId(fixture->GetUserData().pointer)));
 }
 
+void PhysicsWorld::note(TrackedBody& t, const Entity& e) {
+    t.lastPosition = e.position();
+    t.lastRotation = e.rotation();
+    t.lastVersion = e.transformVersion();
+}
+
 void PhysicsWorld::trackBody(b2Body* body, Entity& entity, bool drivesEntity) {
-    bodies_.push_back({body, Ref<Entity>(&entity), drivesEntity, entity.position(), entity.rotation()});
+    TrackedBody t{body, Ref<Entity>(&entity), drivesEntity, {}, 0.0f, 0, {}, 0.0f};
+    note(t, entity);
+    // Never matches a body's placement before the first step: the first sync always sets the entity.
+    t.lastBodyPosition = {std::numeric_limits<float>::quiet_NaN(), 0.0f};
+    bodies_.push_back(t);
 }
 
 void PhysicsWorld::untrackBody(b2Body* body) {
@@ -71,20 +85,21 @@ void PhysicsWorld::resyncBody(b2Body* body) {
     for (auto& t : bodies_) {
         if (t.body != body) continue;
         if (Entity* e = t.entity.get()) {
-            t.lastPosition = e->position();
-            t.lastRotation = e->rotation();
+            note(t, *e);
             body->SetTransform({t.lastPosition.x, t.lastPosition.y}, t.lastRotation * kDegToRad);
         }
     }
 }
 
 void PhysicsWorld::syncBeforeStep() {
-    // Entities moved by code since the last step carry their bodies along (a teleport).
+    // Entities moved by code since the last step carry their bodies along (a teleport). An entity
+    // whose transform version is unchanged has not moved: its placement is not even looked at.
     for (auto& t : bodies_) {
         Entity* e = t.entity.get();
-        if (!e || !t.body->IsEnabled()) continue;
+        if (!e || e->transformVersion() == t.lastVersion || !t.body->IsEnabled()) continue;
         const Vec2 p = e->position();
         const float r = e->rotation();
+        t.lastVersion = e->transformVersion();
         if (p != t.lastPosition || r != t.lastRotation) {
             t.body->SetTransform({p.x, p.y}, r * kDegToRad);
             t.body->SetAwake(true);
@@ -96,13 +111,18 @@ void PhysicsWorld::syncBeforeStep() {
 
 void PhysicsWorld::syncAfterStep() {
     for (auto& t : bodies_) {
+        if (!t.drivesEntity || !t.body->IsEnabled() || t.body->GetType() == b2_staticBody) continue;
         Entity* e = t.entity.get();
-        if (!e || !t.drivesEntity || !t.body->IsEnabled() || t.body->GetType() == b2_staticBody) continue;
+        if (!e) continue;
         const b2Vec2 p = t.body->GetPosition();
+        const float angle = t.body->GetAngle();
+        // A body that did not move, under an entity that did not move, would set the same values again.
+        if (p == t.lastBodyPosition && angle == t.lastBodyAngle && e->transformVersion() == t.lastVersion) continue;
         e->setPosition({p.x, p.y});
-        if (!t.body->IsFixedRotation()) e->setRotation(t.body->GetAngle() * kRadToDeg);
-        t.lastPosition = e->position();
-        t.lastRotation = e->rotation();
+        if (!t.body->IsFixedRotation()) e->setRotation(angle * kRadToDeg);
+        note(t, *e);
+        t.lastBodyPosition = p;
+        t.lastBodyAngle = angle;
     }
 }
 
@@ -201,29 +221,38 @@ void PhysicsWorld::dispatch() {
     std::erase_if(touching_, [](const TouchingPair& p) { return !Object::alive(p.a) || !Object::alive(p.b); });
 }
 
-std::vector<Collider2D*> PhysicsWorld::overlapCircle(Vec2 center, float radius, std::uint32_t layerMask,
-                                                     bool includeTriggers) const {
-    struct Query : b2QueryCallback {
-        b2CircleShape circle;
-        b2Transform at;
-        std::uint32_t mask;
-        bool triggers;
-        std::vector<Collider2D*> out;
-        bool ReportFixture(b2Fixture* f) override {
-            if (!f->GetBody()->IsEnabled()) return true;
-            if (!triggers && f->IsSensor()) return true;
-            if ((f->GetFilterData().categoryBits & mask) == 0) return true;
-            const b2Shape* shape = f->GetShape();
-            for (int child = 0; child < shape->GetChildCount(); ++child) {
-                if (b2TestOverlap(&circle, 0, shape, child, at, f->GetBody()->GetTransform())) {
-                    Collider2D* c = PhysicsWorld::colliderOf(f);
-                    if (c && std::find(out.begin(), out.end(), c) == out.end()) out.push_back(c);
-                    break;
-                }
+namespace {
+// Colliders of enabled fixtures on the mask whose shapes overlap a circle; with `firstOnly` the
+// query stops at the first one.
+struct CircleQuery : b2QueryCallback {
+    b2CircleShape circle;
+    b2Transform at;
+    std::uint32_t mask = 0;
+    bool triggers = true;
+    bool firstOnly = false;
+    std::vector<Collider2D*>* out = nullptr;
+    bool found = false;
+    bool ReportFixture(b2Fixture* f) override {
+        if (!f->GetBody()->IsEnabled()) return true;
+        if (!triggers && f->IsSensor()) return true;
+        if ((f->GetFilterData().categoryBits & mask) == 0) return true;
+        const b2Shape* shape = f->GetShape();
+        for (int child = 0; child < shape->GetChildCount(); ++child) {
+            if (b2TestOverlap(&circle, 0, shape, child, at, f->GetBody()->GetTransform())) {
+                Collider2D* c = PhysicsWorld::colliderOf(f);
+                if (!c) break;
+                found = true;
+                if (firstOnly) return false;
+                if (std::find(out->begin(), out->end(), c) == out->end()) out->push_back(c);
+                break;
             }
-            return true;
         }
-    } query;
+        return true;
+    }
+};
+
+void runCircleQuery(b2World& world, CircleQuery& query, Vec2 center, float radius, std::uint32_t layerMask,
+                    bool includeTriggers) {
     query.circle.m_radius = radius;
     query.at.Set({center.x, center.y}, 0.0f);
     query.mask = layerMask;
@@ -231,8 +260,31 @@ std::vector<Collider2D*> PhysicsWorld::overlapCircle(Vec2 center, float radius, 
     b2AABB box;
     box.lowerBound = {center.x - radius, center.y - radius};
     box.upperBound = {center.x + radius, center.y + radius};
-    world_->QueryAABB(&query, box);
-    return std::move(query.out);
+    world.QueryAABB(&query, box);
+}
+}  // namespace
+
+std::size_t PhysicsWorld::overlapCircle(Vec2 center, float radius, std::uint32_t layerMask,
+                                        std::vector<Collider2D*>& out, bool includeTriggers) const {
+    out.clear();
+    CircleQuery query;
+    query.out = &out;
+    runCircleQuery(*world_, query, center, radius, layerMask, includeTriggers);
+    return out.size();
+}
+
+bool PhysicsWorld::overlapsCircle(Vec2 center, float radius, std::uint32_t layerMask, bool includeTriggers) const {
+    CircleQuery query;
+    query.firstOnly = true;
+    runCircleQuery(*world_, query, center, radius, layerMask, includeTriggers);
+    return query.found;
+}
+
+std::vector<Collider2D*> PhysicsWorld::overlapCircle(Vec2 center, float radius, std::uint32_t layerMask,
+                                                     bool includeTriggers) const {
+    std::vector<Collider2D*> out;
+    overlapCircle(center, radius, layerMask, out, includeTriggers);
+    return out;
 }
 
 RaycastHit PhysicsWorld::raycast(Vec2 origin, Vec2 direction, float distance, std::uint32_t layerMask,

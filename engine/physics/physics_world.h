@@ -36,7 +36,13 @@ public:
 
     void step(float dt);
 
-    // Colliders whose shape overlaps the circle, on layers in `layerMask`.
+    // Colliders whose shape overlaps the circle, on layers in `layerMask`, into `out` (cleared
+    // first; a buffer the caller keeps costs no allocation once it has grown). Returns the count.
+    std::size_t overlapCircle(Vec2 center, float radius, std::uint32_t layerMask, std::vector<Collider2D*>& out,
+                              bool includeTriggers = true) const;
+    // Whether any collider overlaps the circle; stops at the first.
+    bool overlapsCircle(Vec2 center, float radius, std::uint32_t layerMask, bool includeTriggers = true) const;
+    // The same as a new list (tools and tests).
     std::vector<Collider2D*> overlapCircle(Vec2 center, float radius, std::uint32_t layerMask,
                                            bool includeTriggers = true) const;
     // The nearest collider hit along the ray (triggers skipped unless asked).
@@ -60,7 +66,11 @@ private:
         bool drivesEntity;
         Vec2 lastPosition;
         float lastRotation;
+        std::uint32_t lastVersion;  // the entity's transform version when the above were taken
+        b2Vec2 lastBodyPosition;    // the body's placement the entity was last set from
+        float lastBodyAngle;
     };
+    static void note(TrackedBody& t, const Entity& e);
     struct PendingEvent {
         bool begin;
         ObjectId a, b;

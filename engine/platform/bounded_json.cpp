@@ -1,5 +1,7 @@
 #include "engine/platform/bounded_json.h"
 
+#include <stdexcept>
+
 #include <set>
 #include <vector>
 
@@ -73,6 +75,13 @@ std::optional<nlohmann::json> parseJsonBounded(std::string_view text, const Json
 std::optional<nlohmann::ordered_json> parseOrderedJsonBounded(std::string_view text, const JsonLimits& limits,
                                                               std::string* error) {
     return parseBounded<nlohmann::ordered_json>(text, limits, error);
+}
+
+nlohmann::json parseJsonBoundedOrThrow(std::string_view text, const JsonLimits& limits) {
+    std::string error;
+    std::optional<nlohmann::json> parsed = parseJsonBounded(text, limits, &error);
+    if (!parsed) throw std::runtime_error(error);
+    return std::move(*parsed);
 }
 
 }  // namespace engine

@@ -27,6 +27,10 @@ struct JsonLimits {
 std::optional<nlohmann::json> parseJsonBounded(std::string_view text, const JsonLimits& limits = {},
                                                std::string* error = nullptr);
 
+// The same for code that reports failures by exception: throws std::runtime_error with the
+// plain sentence instead of answering nothing.
+nlohmann::json parseJsonBoundedOrThrow(std::string_view text, const JsonLimits& limits = {});
+
 // The same, keeping object members in their written order.
 std::optional<nlohmann::ordered_json> parseOrderedJsonBounded(std::string_view text, const JsonLimits& limits = {},
                                                               std::string* error = nullptr);

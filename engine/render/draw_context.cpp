@@ -70,11 +70,10 @@ bool DrawContext::drawEnlarged(const Sprite& sprite, const SDL_FRect& dst, bool 
     const float kx = dst.w / sprite.w, ky = dst.h / sprite.h;
     const int factor = static_cast<int>(std::lround(kx));
     if (factor < 1 || factor > 8 || std::fabs(kx - factor) > 1e-3f || std::fabs(ky - factor) > 1e-3f) return false;
-    SDL_Texture* texture = textures_.getEnlarged(*sprite.image, factor, mirrored);
+    SDL_Texture* texture =
+        textures_.getEnlargedPart(*sprite.image, sprite.x, sprite.y, sprite.w, sprite.h, factor, mirrored);
     if (!prepare(texture, tint, blend, sprite.opaque)) return texture != nullptr;
-    const int imageW = sprite.image->width();
-    const int sx = mirrored ? imageW - sprite.x - sprite.w : sprite.x;
-    const SDL_Rect src{sx * factor, sprite.y * factor, sprite.w * factor, sprite.h * factor};
+    const SDL_Rect src{0, 0, sprite.w * factor, sprite.h * factor};
     const SDL_Rect at{static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)), src.w, src.h};
     SDL_RenderCopy(renderer_, texture, &src, &at);
     ++drawCalls_;
@@ -101,7 +100,20 @@ bool DrawContext::drawPrescaled(const Image& image, const SDL_Rect& src, const S
     const int canvasW = static_cast<int>(view_.canvasWidth), canvasH = static_cast<int>(view_.canvasHeight);
     const int cx1 = std::min(x + w, canvasW), cy1 = std::min(y + h, canvasH);
     if (cx1 <= cx0 || cy1 <= cy0) return true;
-    if (cx0 != x || cy0 != y || cx1 != x + w || cy1 != y + h) {
+    const bool clipped = cx0 != x || cy0 != y || cx1 != x + w || cy1 != y + h;
+    if (clipped && static_cast<long long>(w) * h <= 4LL * canvasW * canvasH) {
+        // Scaled whole once and the visible part copied: a backdrop that scrolls keeps one copy
+        // instead of a new one for every position of the camera.
+        SDL_Texture* texture = textures_.getScaled(image, src.x, src.y, src.w, src.h, w, h);
+        if (!texture) return false;
+        if (!prepare(texture, tint, blend)) return true;
+        const SDL_Rect from{cx0 - x, cy0 - y, cx1 - cx0, cy1 - cy0};
+        const SDL_Rect at{cx0, cy0, cx1 - cx0, cy1 - cy0};
+        SDL_RenderCopy(renderer_, texture, &from, &at);
+        ++drawCalls_;
+        return true;
+    }
+    if (clipped) {
         const auto srcAt = [](int offset, int total, int from, int length) {
             return from + static_cast<int>((static_cast<long long>(offset) * length) / total);
         };

@@ -18,6 +18,7 @@ struct FontState {
     std::map<std::pair<int, bool>, TTF_Font*> fonts;
     bool initFailed = false;
     bool reportedMissing = false;
+    bool startedHere = false;  // TTF_Init was called here, so TTF_Quit is ours to call
 };
 FontState& fonts() {
     static FontState s;
@@ -31,6 +32,15 @@ std::string pick(const std::string& overridePath, const char* fileName) {
     return std::string("/usr/share/fonts/truetype/dejavu/") + fileName;
 }
 }  // namespace
+
+void FontLibrary::shutdown() {
+    auto& s = fonts();
+    for (auto& [_, font] : s.fonts) TTF_CloseFont(font);
+    s.fonts.clear();
+    if (s.startedHere && TTF_WasInit()) TTF_Quit();
+    s.startedHere = false;
+    s.initFailed = false;
+}
 
 void FontLibrary::setFontFiles(const std::string& regular, const std::string& bold) {
     auto& s = fonts();
@@ -46,10 +56,13 @@ TTF_Font* FontLibrary::get(int pixelSize, bool bold) {
     pixelSize = std::clamp(pixelSize, 4, 256);
     if (auto it = s.fonts.find({pixelSize, bold}); it != s.fonts.end()) return it->second;
     if (s.initFailed) return nullptr;
-    if (!TTF_WasInit() && TTF_Init() != 0) {
-        s.initFailed = true;
-        Log::error(std::string("Cannot start the font library: ") + TTF_GetError());
-        return nullptr;
+    if (!TTF_WasInit()) {
+        if (TTF_Init() != 0) {
+            s.initFailed = true;
+            Log::error(std::string("Cannot start the font library: ") + TTF_GetError());
+            return nullptr;
+        }
+        s.startedHere = true;
     }
     const std::string path = pick(bold ? s.bold : s.regular, bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf");
     TTF_Font* font = TTF_OpenFont(path.c_str(), pixelSize);

@@ -25,6 +25,9 @@ public:
     static Vec2 measure(const std::string& text, int pixelSize, bool bold, int wrapWidth);
     // Overrides the font files (tests, other platforms).
     static void setFontFiles(const std::string& regular, const std::string& bold);
+    // Closes every open font and stops the font library (when it was started here); the next
+    // use opens them again. The application calls it when it ends.
+    static void shutdown();
 };
 
 }  // namespace engine

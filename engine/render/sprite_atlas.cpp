@@ -1,10 +1,12 @@
 #include "engine/render/sprite_atlas.h"
 
+#include <iterator>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "engine/platform/bounded_json.h"
 #include "engine/platform/log.h"
 #include "engine/platform/paths.h"
 
@@ -30,7 +32,8 @@ bool SpriteAtlas::loadFile(const std::string& jsonPath, std::string* error) {
     if (!in) return fail("cannot be read");
     nlohmann::json doc;
     try {
-        doc = nlohmann::json::parse(in);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        doc = parseJsonBoundedOrThrow(text);
         const std::string imageName = doc.at("image").get<std::string>();
         const float ppu = doc.value("pixelsPerUnit", 16.0f);
         if (ppu <= 0.0f) return fail("pixelsPerUnit must be positive");

@@ -88,7 +88,13 @@ void SpriteRenderer::setSpriteName(const std::string& spriteName) {
         atlas = spriteName.substr(0, colon);
         resolvedOnce_ = false;
     }
-    setSprite(colon == std::string::npos ? spriteName : spriteName.substr(colon + 1));
+    // Assigned in place: frames of an animation are shown without allocating.
+    if (colon == std::string::npos) {
+        sprite.assign(spriteName);
+    } else {
+        sprite.assign(spriteName, colon + 1);
+    }
+    resolve();
 }
 
 }  // namespace engine

@@ -100,6 +100,33 @@ SDL_Texture* TextureCache::getEnlarged(const Image& image, int factor, bool mirr
     return texture;
 }
 
+SDL_Texture* TextureCache::getEnlargedPart(const Image& image, int sx, int sy, int sw, int sh, int factor,
+                                           bool mirrored) {
+    const ScaledKey key{image.id(), sx, sy, sw, sh, factor, mirrored ? 1 : 0};
+    auto it = enlargedParts_.find(key);
+    if (it != enlargedParts_.end()) {
+        it->second.lastUsed = frame_;
+        return it->second.texture;
+    }
+    SDL_Surface* src = image.surface();
+    if (!src || factor < 1 || sw <= 0 || sh <= 0 || sx < 0 || sy < 0 || sx + sw > src->w || sy + sh > src->h) {
+        return nullptr;
+    }
+    SDL_Surface* big = SDL_CreateRGBSurfaceWithFormat(0, sw * factor, sh * factor, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!big) return nullptr;
+    for (int y = 0; y < big->h; ++y) {
+        const auto* from =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(src->pixels) + (sy + y / factor) * src->pitch);
+        auto* to = reinterpret_cast<Uint32*>(static_cast<Uint8*>(big->pixels) + y * big->pitch);
+        for (int x = 0; x < big->w; ++x) to[x] = from[sx + (mirrored ? sw - 1 - x / factor : x / factor)];
+    }
+    Entry& entry = enlargedParts_[key];
+    entry.lastUsed = frame_;
+    entry.texture = makeTexture(big);
+    SDL_FreeSurface(big);
+    return entry.texture;
+}
+
 namespace {
 template <class Map>
 void dropIdle(Map& entries, std::uint64_t frame, std::uint64_t maxIdleFrames) {
@@ -116,6 +143,7 @@ void dropIdle(Map& entries, std::uint64_t frame, std::uint64_t maxIdleFrames) {
 
 void TextureCache::endFrame(std::uint64_t maxIdleFrames) {
     dropIdle(entries_, frame_, maxIdleFrames);
+    dropIdle(enlargedParts_, frame_, maxIdleFrames);
     // Scaled copies follow sizes that tweens change every frame: keep them only briefly.
     dropIdle(scaled_, frame_, std::min<std::uint64_t>(maxIdleFrames, 30));
     ++frame_;
@@ -130,6 +158,10 @@ void TextureCache::clear() {
         if (entry.texture) SDL_DestroyTexture(entry.texture);
     }
     scaled_.clear();
+    for (auto& [_, entry] : enlargedParts_) {
+        if (entry.texture) SDL_DestroyTexture(entry.texture);
+    }
+    enlargedParts_.clear();
 }
 
 }  // namespace engine

@@ -23,6 +23,9 @@ public:
     // The image enlarged `factor` times with nearest pixels, mirrored left-right when asked.
     // Software renderers blit these 1:1, far faster than scaling each sprite as it is drawn.
     SDL_Texture* getEnlarged(const Image& image, int factor, bool mirrored);
+    // The same for one part (sx, sy, sw, sh) of the image alone: a sprite of an atlas costs its
+    // own pixels, not the whole atlas's, enlarged.
+    SDL_Texture* getEnlargedPart(const Image& image, int sx, int sy, int sw, int sh, int factor, bool mirrored);
     // The part (sx, sy, sw, sh) of the image scaled with nearest pixels to exactly w x h, for
     // software renderers, which otherwise scale into a fresh buffer on every draw.
     SDL_Texture* getScaled(const Image& image, int sx, int sy, int sw, int sh, int w, int h);
@@ -30,7 +33,7 @@ public:
     // Frees textures unused for `maxIdleFrames` frames and advances the frame counter.
     void endFrame(std::uint64_t maxIdleFrames = 300);
     void clear();
-    std::size_t size() const { return entries_.size() + scaled_.size(); }
+    std::size_t size() const { return entries_.size() + scaled_.size() + enlargedParts_.size(); }
 
 private:
     struct Entry {
@@ -51,6 +54,7 @@ private:
     bool software_ = false;
     std::unordered_map<std::uint64_t, Entry> entries_;
     std::unordered_map<ScaledKey, Entry, ScaledKeyHash> scaled_;
+    std::unordered_map<ScaledKey, Entry, ScaledKeyHash> enlargedParts_;  // w = factor, h = mirrored
     std::uint64_t frame_ = 0;
 };
 

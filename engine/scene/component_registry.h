@@ -16,7 +16,11 @@ public:
 
     template <class T>
     static void add(const std::string& name) {
-        addFactory(name, typeid(T), [] { return std::make_unique<T>(); });
+        addFactory(name, typeid(T), [] {
+            auto made = std::make_unique<T>();
+            made->usePhases(Component::phasesOf<T>());
+            return made;
+        });
     }
     static void addFactory(const std::string& name, const std::type_info& type, Factory factory);
     static std::unique_ptr<Component> create(const std::string& name);

@@ -52,15 +52,20 @@ void FieldReader::readValue(const nlohmann::json& v, int& out) {
     throw std::invalid_argument("expected a whole number, got " + v.dump());
 }
 
-void FieldReader::readValue(const nlohmann::json& v, float& out) {
+double FieldReader::boundedNumber(const nlohmann::json& v) {
     if (!v.is_number()) throw std::invalid_argument("expected a number, got " + v.dump());
-    out = v.get<float>();
+    const double d = v.get<double>();
+    if (!std::isfinite(d) || std::abs(d) > MaxNumber) {
+        throw std::invalid_argument("number " + v.dump() + " is out of range (content numbers lie within -" +
+                                    std::to_string(static_cast<long long>(MaxNumber)) + " and " +
+                                    std::to_string(static_cast<long long>(MaxNumber)) + ")");
+    }
+    return d;
 }
 
-void FieldReader::readValue(const nlohmann::json& v, double& out) {
-    if (!v.is_number()) throw std::invalid_argument("expected a number, got " + v.dump());
-    out = v.get<double>();
-}
+void FieldReader::readValue(const nlohmann::json& v, float& out) { out = static_cast<float>(boundedNumber(v)); }
+
+void FieldReader::readValue(const nlohmann::json& v, double& out) { out = boundedNumber(v); }
 
 void FieldReader::readValue(const nlohmann::json& v, std::string& out) {
     if (!v.is_string()) throw std::invalid_argument("expected text, got " + v.dump());
@@ -69,11 +74,11 @@ void FieldReader::readValue(const nlohmann::json& v, std::string& out) {
 
 void FieldReader::readValue(const nlohmann::json& v, Vec2& out) {
     if (v.is_array() && v.size() == 2 && v[0].is_number() && v[1].is_number()) {
-        out = {v[0].get<float>(), v[1].get<float>()};
+        out = {static_cast<float>(boundedNumber(v[0])), static_cast<float>(boundedNumber(v[1]))};
         return;
     }
     if (v.is_object() && v.contains("x") && v.contains("y") && v["x"].is_number() && v["y"].is_number()) {
-        out = {v["x"].get<float>(), v["y"].get<float>()};
+        out = {static_cast<float>(boundedNumber(v["x"])), static_cast<float>(boundedNumber(v["y"]))};
         return;
     }
     throw std::invalid_argument("expected [x, y], got " + v.dump());
@@ -94,7 +99,7 @@ void FieldReader::readValue(const nlohmann::json& v, Color& out) {
         float c[4] = {1, 1, 1, 1};
         for (std::size_t i = 0; i < v.size(); ++i) {
             if (!v[i].is_number()) throw std::invalid_argument("expected a colour, got " + v.dump());
-            c[i] = v[i].get<float>();
+            c[i] = static_cast<float>(boundedNumber(v[i]));
         }
         out = {c[0], c[1], c[2], c[3]};
         return;

@@ -70,6 +70,12 @@ public:
     [[noreturn]] void fail(const std::string& field, const std::string& message) const;
     const std::string& context() const { return context_; }
 
+    // Real numbers in content (fields, positions, colours) must be finite and lie within
+    // ±MaxNumber: a bigger one would overflow the physics and the drawing.
+    static constexpr double MaxNumber = 1e6;
+    // The number `v` holds; throws std::invalid_argument for anything else or one out of range.
+    static double boundedNumber(const nlohmann::json& v);
+
     static void readValue(const nlohmann::json& v, bool& out);
     static void readValue(const nlohmann::json& v, int& out);
     static void readValue(const nlohmann::json& v, float& out);

@@ -71,9 +71,11 @@ std::unique_ptr<Entity> SceneBuilder::buildEntity(const nlohmann::json& def, con
     if (r.field("active", active)) entity->activeSelf_ = active;
     bool persistent = false;
     if (r.field("persistent", persistent)) entity->persistent_ = persistent;
-    r.field("position", entity->local().position);
-    r.field("rotation", entity->local().rotation);
-    r.field("scale", entity->local().scale);
+    Transform placement = entity->local();
+    r.field("position", placement.position);
+    r.field("rotation", placement.rotation);
+    r.field("scale", placement.scale);
+    entity->setLocal(placement);
 
     if (const auto* components = r.take("components")) {
         if (!components->is_array()) r.fail("components", "expected a list");
@@ -111,6 +113,7 @@ std::unique_ptr<Entity> SceneBuilder::buildEntity(const nlohmann::json& def, con
         for (const auto& childDef : *children) {
             auto child = buildEntity(childDef, file, path, depth + 1);
             child->parent_ = entity.get();
+            child->markTransformChanged();
             entity->children_.push_back(std::move(child));
         }
     }

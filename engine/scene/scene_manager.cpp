@@ -1,5 +1,6 @@
 #include "engine/scene/scene_manager.h"
 
+#include "engine/platform/bounded_json.h"
 #include "engine/core/error_boundary.h"
 #include "engine/core/runtime.h"
 #include "engine/physics/physics_world.h"
@@ -17,53 +18,78 @@ constexpr std::size_t kMaxSceneBytes = 32u << 20;
 
 SceneManager::SceneManager(Runtime& runtime) : runtime_(runtime) {}
 
-std::vector<std::unique_ptr<Entity>> SceneManager::buildScene(const std::string& name, const nlohmann::json& scene) {
+namespace {
+
+// Lets every component of the built scene look at it before it is placed; the first refusal
+// fails the build with the component named.
+void prepareBuilt(Entity& entity, const std::string& file, const std::string& parentPath) {
+    const std::string path = parentPath.empty() ? entity.name() : parentPath + "/" + entity.name();
+    for (const auto& component : entity.components()) {
+        try {
+            component->onSceneBuilt();
+        } catch (const std::exception& e) {
+            throw ContentError(file + ": entity '" + path + "' component '" + component->typeName() + "': " + e.what());
+        }
+    }
+    for (const auto& child : entity.children()) prepareBuilt(*child, file, path);
+}
+
+}  // namespace
+
+BuiltScene SceneManager::buildFromJson(const std::string& name, const nlohmann::json& scene, bool prepare) {
     const std::string file = "scenes/" + name + ".json";
     if (!scene.is_object()) throw ContentError(file + ": expected an object");
     FieldReader r(scene, file);
     r.ignore("name");
+    BuiltScene built;
     if (const auto* physics = r.take("physics")) {
         FieldReader pr(*physics, file + ": physics");
-        Vec2 gravity = runtime_.physics().gravity();
-        if (pr.field("gravity", gravity)) pendingGravity_ = gravity;
+        Vec2 gravity;
+        if (pr.field("gravity", gravity)) built.gravity = gravity;
         pr.finish();
     }
-    std::vector<std::unique_ptr<Entity>> roots;
     if (const auto* entities = r.take("entities")) {
         if (!entities->is_array()) r.fail("entities", "expected a list");
-        for (const auto& def : *entities) roots.push_back(SceneBuilder::build(def, file));
+        for (const auto& def : *entities) built.roots.push_back(SceneBuilder::build(def, file));
     }
     r.finish();
-    return roots;
+    if (prepare) {
+        for (const auto& root : built.roots) prepareBuilt(*root, file, "");
+    }
+    return built;
 }
 
-void SceneManager::addSceneFolder(std::string folder) { sceneFolders_.push_back(std::move(folder)); }
+namespace {
+std::vector<std::string>& SceneFolders() {
+    static std::vector<std::string> folders;
+    return folders;
+}
+}  // namespace
 
-std::vector<std::unique_ptr<Entity>> SceneManager::readAndBuild(const std::string& name) {
+void SceneManager::addSceneFolder(std::string folder) { SceneFolders().push_back(std::move(folder)); }
+
+BuiltScene SceneManager::build(const std::string& name, bool prepare) {
     if (!TemplateLibrary::isSafeName(name)) throw ContentError("scene name '" + name + "' is not allowed");
     std::string text, error;
     bool found = readWholeFile(Paths::asset("scenes/" + name + ".json"), text, kMaxSceneBytes, &error);
-    for (auto folder = sceneFolders_.begin(); !found && folder != sceneFolders_.end(); ++folder) {
+    for (auto folder = SceneFolders().begin(); !found && folder != SceneFolders().end(); ++folder) {
         found = readWholeFile(*folder + "/" + name + ".json", text, kMaxSceneBytes, nullptr);
     }
     if (!found) throw ContentError("scene '" + name + "' not found (" + error + ")");
     nlohmann::json scene;
     try {
-        scene = nlohmann::json::parse(text);
+        scene = parseJsonBoundedOrThrow(text);
     } catch (const std::exception& e) {
         throw ContentError("scenes/" + name + ".json: not valid JSON: " + e.what());
     }
-    return buildScene(name, scene);
+    return buildFromJson(name, scene, prepare);
 }
 
-void SceneManager::place(const std::string& name, std::vector<std::unique_ptr<Entity>> roots) {
+void SceneManager::place(const std::string& name, BuiltScene scene) {
     runtime_.unloadScene();
-    if (pendingGravity_) {
-        runtime_.physics().setGravity(*pendingGravity_);
-        pendingGravity_.reset();
-    }
+    if (scene.gravity) runtime_.physics().setGravity(*scene.gravity);
     current_ = name;
-    for (auto& root : roots) {
+    for (auto& root : scene.roots) {
         const bool persistent = root->persistent();
         Entity* placed = runtime_.adopt(std::move(root));
         if (persistent) placed->setPersistent(true);
@@ -76,10 +102,9 @@ void SceneManager::place(const std::string& name, std::vector<std::unique_ptr<En
 
 bool SceneManager::loadScene(const std::string& name, std::string* error) {
     try {
-        place(name, readAndBuild(name));
+        place(name, build(name));
         return true;
     } catch (const std::exception& e) {
-        pendingGravity_.reset();
         Log::error(std::string("Scene load failed: ") + e.what());
         if (error) *error = e.what();
         return false;
@@ -88,10 +113,9 @@ bool SceneManager::loadScene(const std::string& name, std::string* error) {
 
 bool SceneManager::loadSceneFromJson(const std::string& name, const nlohmann::json& scene, std::string* error) {
     try {
-        place(name, buildScene(name, scene));
+        place(name, buildFromJson(name, scene));
         return true;
     } catch (const std::exception& e) {
-        pendingGravity_.reset();
         Log::error(std::string("Scene load failed: ") + e.what());
         if (error) *error = e.what();
         return false;
@@ -111,11 +135,10 @@ void SceneManager::update() {
     if (p.stage == 0) {
         // Frame one: read and build the new scene off to the side.
         try {
-            p.built = readAndBuild(p.load->sceneName);
+            p.built = build(p.load->sceneName);
             p.load->progress = 0.9f;
             p.stage = 1;
         } catch (const std::exception& e) {
-            pendingGravity_.reset();
             p.load->failed = true;
             p.load->done = true;
             p.load->progress = 1.0f;

@@ -23,12 +23,25 @@ struct SceneLoad {
     std::string error;
 };
 
+// A scene built off to the side: its root entities and the physics settings it asks for.
+struct BuiltScene {
+    std::vector<std::unique_ptr<Entity>> roots;
+    std::optional<Vec2> gravity;
+};
+
 // Loads scenes (assets/scenes/<name>.json) by name. An asynchronous load reads and builds
 // the new scene over the following frames, then replaces the current one, keeping the
-// persistent entities. A bad file fails the load and the current scene keeps running.
+// persistent entities. A bad file fails the load and the current scene keeps running, and so
+// does a component that refuses the built scene in its onSceneBuilt.
 class SceneManager {
 public:
     explicit SceneManager(Runtime& runtime);
+
+    // Reads and builds a scene file as a load does, physics settings included, without placing
+    // it; with `prepare` every component's onSceneBuilt runs too. Throws ContentError naming
+    // the file, entity and field at fault.
+    static BuiltScene build(const std::string& name, bool prepare = true);
+    static BuiltScene buildFromJson(const std::string& name, const nlohmann::json& scene, bool prepare = true);
 
     std::shared_ptr<SceneLoad> loadSceneAsync(const std::string& name);
     // At once; returns false (and logs) when the scene cannot be loaded.
@@ -41,7 +54,7 @@ public:
 
     // Another folder of <name>.json scenes, looked in after assets/scenes (tools that show
     // scenes of their own).
-    void addSceneFolder(std::string folder);
+    static void addSceneFolder(std::string folder);
 
     // Called with the scene name after each scene is in place.
     void addLoadedListener(std::function<void(const std::string&)> listener);
@@ -53,16 +66,12 @@ private:
     struct Pending {
         std::shared_ptr<SceneLoad> load;
         int stage = 0;
-        std::vector<std::unique_ptr<Entity>> built;
+        BuiltScene built;
     };
-    std::vector<std::unique_ptr<Entity>> buildScene(const std::string& name, const nlohmann::json& scene);
-    std::vector<std::unique_ptr<Entity>> readAndBuild(const std::string& name);
-    void place(const std::string& name, std::vector<std::unique_ptr<Entity>> roots);
+    void place(const std::string& name, BuiltScene scene);
 
     Runtime& runtime_;
-    std::optional<Vec2> pendingGravity_;
     std::string current_;
-    std::vector<std::string> sceneFolders_;
     std::deque<Pending> queue_;
     std::vector<std::function<void(const std::string&)>> listeners_;
 };

@@ -1,8 +1,11 @@
 #include "engine/scene/template_library.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
+#include <vector>
 
+#include "engine/platform/bounded_json.h"
 #include "engine/platform/atomic_file.h"
 #include "engine/platform/paths.h"
 #include "engine/scene/field_reader.h"
@@ -23,6 +26,30 @@ State& state() {
 }
 
 std::string fileOf(const std::string& name) { return Paths::asset("templates/" + name + ".json"); }
+
+// The templates being built, outermost first. A template met again while it is being built
+// includes itself; building it would never end.
+std::vector<std::string>& chain() {
+    static std::vector<std::string> names;
+    return names;
+}
+
+class ChainLink {
+public:
+    explicit ChainLink(const std::string& name) { chain().push_back(name); }
+    ~ChainLink() { chain().pop_back(); }
+    ChainLink(const ChainLink&) = delete;
+    ChainLink& operator=(const ChainLink&) = delete;
+};
+
+void refuseCycle(const std::string& name) {
+    const auto& names = chain();
+    auto first = std::find(names.begin(), names.end(), name);
+    if (first == names.end()) return;
+    std::string cycle;
+    for (auto it = first; it != names.end(); ++it) cycle += *it + " -> ";
+    throw ContentError("template cycle: " + cycle + name);
+}
 }  // namespace
 
 bool TemplateLibrary::isSafeName(const std::string& name) {
@@ -34,7 +61,11 @@ bool TemplateLibrary::isSafeName(const std::string& name) {
 }
 
 std::unique_ptr<Entity> TemplateLibrary::build(const std::string& name, int depth) {
-    if (depth > kMaxTemplateDepth) throw ContentError("template '" + name + "': templates nested too deeply");
+    refuseCycle(name);
+    if (depth > kMaxTemplateDepth || chain().size() >= static_cast<std::size_t>(kMaxTemplateDepth)) {
+        throw ContentError("template '" + name + "': templates nested too deeply");
+    }
+    const ChainLink link(name);
     if (auto b = state().builders.find(name); b != state().builders.end()) return b->second();
     auto it = state().definitions.find(name);
     if (it == state().definitions.end()) {
@@ -45,7 +76,7 @@ std::unique_ptr<Entity> TemplateLibrary::build(const std::string& name, int dept
         }
         nlohmann::json parsed;
         try {
-            parsed = nlohmann::json::parse(text);
+            parsed = parseJsonBoundedOrThrow(text);
         } catch (const std::exception& e) {
             throw ContentError("templates/" + name + ".json: not valid JSON: " + e.what());
         }

@@ -14,6 +14,8 @@ class TemplateLibrary {
 public:
     using Builder = std::function<std::unique_ptr<Entity>()>;
 
+    // Throws ContentError naming the file and entity at fault; a template that includes
+    // itself, directly or through others, is refused as "template cycle: A -> B -> A".
     static std::unique_ptr<Entity> build(const std::string& name, int depth = 0);
     static bool exists(const std::string& name);
 

@@ -110,6 +110,8 @@ protected:
         length_ = measure(start_);
         reached_ = 0;
     }
+    // A looping path starts its round again from the start: every waypoint is reported anew.
+    void loopRestarted() override { reached_ = 0; }
     void apply(float t) override {
         float along = t * length_;
         Vec2 from = start_;

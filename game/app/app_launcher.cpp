@@ -1,5 +1,6 @@
 #include "game/app/app_launcher.h"
 
+#include "engine/app/application.h"
 #include "engine/core/entity.h"
 #include "engine/core/runtime.h"
 #include "engine/platform/log.h"
@@ -29,5 +30,12 @@ void AppLauncher::onCreate() {
         engine::Runtime::current().destroy(&entity());
         return;
     }
-    RunStartUp(isDebug || commandLineDebug(), [this] { instanceSlot() = engine::Ref<AppLauncher>(this); });
+    try {
+        RunStartUp(isDebug || commandLineDebug(), [this] { instanceSlot() = engine::Ref<AppLauncher>(this); });
+    } catch (const std::exception& e) {
+        // A game whose services did not come up (a broken balance database, say) would play on
+        // wrong rules: the run ends here, with the reason.
+        engine::Log::error(std::string("Start-up stopped: ") + e.what());
+        if (engine::Application* app = engine::Application::current()) app->requestQuit(1);
+    }
 }

@@ -24,6 +24,16 @@
 #define QUILLFIRE_ADS_IOS_INTERSTITIAL_ID "quillfire-ios-interstitial"
 #endif
 
+#ifndef QUILLFIRE_BACKEND_URL
+#define QUILLFIRE_BACKEND_URL "http://127.0.0.1:47615"
+#endif
+#ifndef QUILLFIRE_DEBUG_PASSWORD
+#define QUILLFIRE_DEBUG_PASSWORD "quillfire-debug"
+#endif
+#ifndef QUILLFIRE_STORE_ADDRESS
+#define QUILLFIRE_STORE_ADDRESS "https://store.quillfire.example/details"
+#endif
+
 // The game-wide string constants.
 class ConstantsManager {
 public:
@@ -88,6 +98,12 @@ public:
     static constexpr const char* HasChoseGraphics = "HasChoseGraphics";
 
     static constexpr const char* PrivacyPolicyURL = QUILLFIRE_PRIVACY_POLICY_URL;
+
+    // The game backend's address; the debug panel's password; the store's application page
+    // (the application identifier goes in its "id" query key).
+    static constexpr const char* BackendUrl = QUILLFIRE_BACKEND_URL;
+    static constexpr const char* DebugPassword = QUILLFIRE_DEBUG_PASSWORD;
+    static constexpr const char* StoreAddress = QUILLFIRE_STORE_ADDRESS;
 
     // Leaderboard names.
     static constexpr const char* EnemyKillsLeaderboard = "EnemyKills";

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <string_view>
 
+#include "engine/platform/bounded_json.h"
 #include "engine/core/entity.h"
 #include "engine/core/runtime.h"
 #include "engine/platform/atomic_file.h"
@@ -98,7 +99,7 @@ void GameResourceComponent::onCreate() {
 void GameResourceComponent::LoadTables(const std::string& jsonText, const std::string& file) {
     json tables;
     try {
-        tables = json::parse(jsonText);
+        tables = engine::parseJsonBoundedOrThrow(jsonText);
     } catch (const std::exception& e) {
         throw engine::ContentError(file + ": not valid JSON: " + e.what());
     }

@@ -12,6 +12,7 @@
 #include "game/app/constants_manager.h"
 #include "game/app/game_manager.h"
 #include "game/app/loading_manager.h"
+#include "game/app/popup_manager.h"
 #include "game/app/sound_manager.h"
 #include "game/app/stage_scope_manager.h"
 
@@ -21,13 +22,19 @@ struct State {
     engine::RoutineHandle routine;
     std::string sceneName;
     std::vector<std::function<void()>> beforeLoadSteps;
+    std::vector<TransitionManager::LoadFailedStep> loadFailedSteps;
 };
 State& state() {
     static State s;
     return s;
 }
 
-engine::Routine LoadScene(std::string sceneName) {
+std::string FailedLoadMessage(const std::string& sceneName) {
+    const bool stage = sceneName == ConstantsManager::GameScene || sceneName == ConstantsManager::TutorialScene;
+    return std::string(stage ? "The stage" : "This screen") + " could not be loaded. The game's files may be damaged.";
+}
+
+engine::Routine LoadScene(std::string sceneName, EnumGameState stateBefore) {
     for (const auto& step : state().beforeLoadSteps) step();
     SoundManager::StopBgm();
     LoadingManager::ShowLoadingScreen();
@@ -35,11 +42,14 @@ engine::Routine LoadScene(std::string sceneName) {
     std::shared_ptr<engine::SceneLoad> load = engine::Runtime::current().scenes().loadSceneAsync(sceneName);
     while (!load->done) co_await engine::NextFrame{};
     LoadingManager::ClearLoading();
+    state().sceneName.clear();
     if (load->failed) {
         engine::Log::error("Scene " + sceneName + " could not be loaded (" + load->error + "); staying in " +
                            (previousScene.empty() ? std::string("the current scene") : previousScene));
+        GameManager::SetEnumGameState(stateBefore);  // the scene that stays keeps its state
+        PopUpManager::ShowPopUpOk(nullptr, FailedLoadMessage(sceneName), true);
+        for (const auto& step : state().loadFailedSteps) step(sceneName, load->error);
     }
-    state().sceneName.clear();
 }
 
 bool Transition(const char* sceneName, const std::function<void()>& prepare) {
@@ -48,9 +58,10 @@ bool Transition(const char* sceneName, const std::function<void()>& prepare) {
                              " is still loading");
         return false;
     }
+    const EnumGameState stateBefore = GameManager::GetEnumGameState();
     if (prepare) prepare();
     state().sceneName = sceneName;
-    state().routine = engine::startGlobalRoutine(LoadScene(sceneName));
+    state().routine = engine::startGlobalRoutine(LoadScene(sceneName, stateBefore));
     return true;
 }
 
@@ -76,6 +87,10 @@ bool TransitionManager::LoadMultiplayer() {
 
 void TransitionManager::AddBeforeLoadStep(std::function<void()> step) {
     if (step) state().beforeLoadSteps.push_back(std::move(step));
+}
+
+void TransitionManager::AddLoadFailedStep(LoadFailedStep step) {
+    if (step) state().loadFailedSteps.push_back(std::move(step));
 }
 
 bool TransitionManager::IsLoading() { return state().routine.running(); }

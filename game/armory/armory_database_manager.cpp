@@ -67,9 +67,12 @@ typename Slot<Kind>::List DecodeStored() {
     return Slot<Kind>::List::FromJson(PlayerDataManager::GetValue(Slot<Kind>::key));
 }
 
+// Stores the list again only when completing it changed its text: reading the lists (every
+// stage start, every screen) then writes nothing.
 template <class Kind>
 void CompleteStored() {
-    auto list = DecodeStored<Kind>();
+    const std::string storedText = PlayerDataManager::GetValue(Slot<Kind>::key);
+    auto list = Slot<Kind>::List::FromJson(storedText);
     auto& entries = Slot<Kind>::Entries(list);
     for (const auto& defaultEntry : Slot<Kind>::Defaults()) {
         const Kind kind = Slot<Kind>::KindOf(defaultEntry);
@@ -82,7 +85,8 @@ void CompleteStored() {
         }
         if (!stored) entries.push_back(defaultEntry);
     }
-    PlayerDataManager::SetValue(Slot<Kind>::key, list.ToJson());
+    std::string completed = list.ToJson();
+    if (completed != storedText) PlayerDataManager::SetValue(Slot<Kind>::key, std::move(completed));
 }
 
 template <class Kind>

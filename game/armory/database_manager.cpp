@@ -72,6 +72,21 @@ const Fields<PowerUpModel>& powerupFields() {
     return fields;
 }
 
+// Progress intervals run on the statement in flight; the progress handler ends it past the bound.
+int statementProgress = 0;
+
+int onProgress(void*) { return ++statementProgress > DatabaseManager::MaxProgressPerStatement ? 1 : 0; }
+
+std::string stepFailure(sqlite3* connection, int step) {
+    if (step == SQLITE_INTERRUPT && statementProgress > DatabaseManager::MaxProgressPerStatement) {
+        return "reading it ran past " +
+               std::to_string(static_cast<long long>(DatabaseManager::MaxProgressPerStatement) *
+                              DatabaseManager::ProgressInterval) +
+               " steps and was stopped";
+    }
+    return sqlite3_errmsg(connection);
+}
+
 // The table a "SELECT ... FROM <table> ..." statement reads, for messages.
 std::string tableOf(const std::string& query) {
     std::string upper;
@@ -179,12 +194,13 @@ std::vector<Record> runQuery(sqlite3* connection, const std::string& query, cons
     if (columns) *columns = resultColumns;
 
     std::vector<Record> records;
+    statementProgress = 0;
     for (int rowNumber = 1;; ++rowNumber) {
         const int step = sqlite3_step(raw);
         if (step == SQLITE_DONE) break;
         if (step != SQLITE_ROW) {
             throw DatabaseError("Table " + table + " cannot be read at row " + std::to_string(rowNumber) + ": " +
-                                sqlite3_errmsg(connection));
+                                stepFailure(connection, step));
         }
         RowReader reader(raw, table, rowNumber, idColumn);
         Record record;
@@ -212,6 +228,21 @@ void removeInstalledCopy(const std::string& installed) {
     }
 }
 
+// The installed copy is the packaged one byte for byte, a regular file with nothing beside it
+// that SQLite would replay into it: installing it again would write the same file.
+bool installedCopyMatches(const std::string& installed, const std::string& packagedBytes) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(installed, error))) return false;
+    for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+        if (std::filesystem::exists(std::filesystem::symlink_status(installed + suffix, error))) return false;
+    }
+    const auto size = std::filesystem::file_size(installed, error);
+    if (error || size != packagedBytes.size()) return false;
+    std::string installedBytes;
+    if (!engine::readWholeFile(installed, installedBytes, kMaxDatabaseBytes)) return false;
+    return installedBytes == packagedBytes;
+}
+
 }  // namespace
 
 std::string DatabaseManager::GetPackagedPath() { return engine::Paths::asset(ConstantsManager::DatabaseName); }
@@ -222,18 +253,22 @@ std::string DatabaseManager::GetInstalledPath() {
 
 void DatabaseManager::Open() {
     const std::string installed = GetInstalledPath();
-    removeInstalledCopy(installed);
-
     const std::string packaged = GetPackagedPath();
     std::string bytes;
     std::string error;
     if (!engine::readWholeFile(packaged, bytes, kMaxDatabaseBytes, &error)) {
+        removeInstalledCopy(installed);  // a failed start never runs on an earlier run's data
         throw DatabaseError("The packaged database " + packaged + " cannot be read: " + error);
     }
-    if (!engine::writeFileAtomically(installed, bytes, &error)) {
-        throw DatabaseError("The database cannot be written to " + installed + ": " + error);
+    if (installedCopyMatches(installed, bytes)) {
+        engine::Log::info("Database already installed");
+    } else {
+        removeInstalledCopy(installed);
+        if (!engine::writeFileAtomically(installed, bytes, &error)) {
+            throw DatabaseError("The database cannot be written to " + installed + ": " + error);
+        }
+        engine::Log::info("Database written");
     }
-    engine::Log::info("Database written");
 
     Close();
     sqlite3* connection = nullptr;
@@ -244,8 +279,38 @@ void DatabaseManager::Open() {
         sqlite3_close(connection);
         throw DatabaseError("The database " + installed + " cannot be opened: " + reason);
     }
+    sqlite3_progress_handler(connection, ProgressInterval, onProgress, nullptr);
     _connection = connection;
 }
+
+void DatabaseManager::RequireTables(const std::vector<std::string>& tables) {
+    if (!_connection) throw DatabaseError("The balance database is not open");
+    sqlite3_stmt* raw = nullptr;
+    const char* query = "SELECT type FROM main.sqlite_master WHERE name = ?1 COLLATE NOCASE;";
+    if (sqlite3_prepare_v2(_connection, query, -1, &raw, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(raw);
+        const std::string first = tables.empty() ? std::string("list") : tables.front();
+        throw DatabaseError("Table " + first + " cannot be read: " + sqlite3_errmsg(_connection));
+    }
+    Statement statement(raw);
+    for (const auto& table : tables) {
+        sqlite3_reset(raw);
+        sqlite3_bind_text(raw, 1, table.c_str(), -1, SQLITE_TRANSIENT);
+        statementProgress = 0;
+        const int step = sqlite3_step(raw);
+        if (step == SQLITE_DONE) throw DatabaseError("Table " + table + " cannot be read: no such table: " + table);
+        if (step != SQLITE_ROW) {
+            throw DatabaseError("Table " + table + " cannot be read: " + stepFailure(_connection, step));
+        }
+        const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(raw, 0));
+        if (!type || std::string_view(type) != "table") {
+            throw DatabaseError("Table " + table + " is a " + (type ? type : "nameless entry") +
+                                ", not a table; the balance database must hold it as a plain table");
+        }
+    }
+}
+
+int DatabaseManager::LastStatementProgress() { return statementProgress; }
 
 bool DatabaseManager::IsOpen() { return _connection != nullptr; }
 

@@ -49,6 +49,17 @@ public:
     static std::string GetPackagedPath();
     static std::string GetInstalledPath();
 
+    // Throws DatabaseError unless every name is a table of the file (a view, which may run
+    // without end, or a missing table is refused by name).
+    static void RequireTables(const std::vector<std::string>& tables);
+
+    // Every statement stops with a DatabaseError once SQLite has run this many of its
+    // progress intervals (ProgressInterval virtual machine steps each) on it.
+    static constexpr int ProgressInterval = 1000;
+    static constexpr int MaxProgressPerStatement = 20000;
+    // Progress intervals the last statement ran (tests and tools).
+    static int LastStatementProgress();
+
     static bool IsOpen();
     // Closes the connection; the game itself keeps it open for the whole run.
     static void Close();

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "game/app/constants_manager.h"
+
 std::vector<ArmoryModel> DatabaseQueryManager::_armoryModels;
 std::vector<ArmoryCostModel> DatabaseQueryManager::_armoryCostModels;
 std::vector<ArmoryDamageModel> DatabaseQueryManager::_armoryDamageModels;
@@ -30,6 +32,9 @@ std::vector<Level> asLevelRecords(const std::vector<BaseArmoryLevelModel>& rows)
 void DatabaseQueryManager::Init() {
     _tableColumns.clear();
     DatabaseManager::Open();
+    DatabaseManager::RequireTables({ConstantsManager::ArmoryDatabase, ConstantsManager::ArmoryCostDatabase,
+                                    ConstantsManager::ArmoryDamageDatabase, ConstantsManager::ArmoryAmmoDatabase,
+                                    "WorldLevelReward", "LeaderboardReward", "Powerup"});
     InitArmoryTable();
     InitArmoryCostTable();
     InitArmoryDamageTable();

@@ -24,8 +24,9 @@ struct DatabaseTables {
 // the database; every lookup takes the first matching row.
 class DatabaseQueryManager {
 public:
-    // Installs and opens the database, then loads the seven tables in order.
-    // Throws DatabaseError on any failure. An empty table loads as an empty list.
+    // Installs and opens the database, makes sure the seven names are plain tables (not
+    // views), then loads the seven tables in order. Throws DatabaseError on any failure,
+    // also when a statement runs past its bound. An empty table loads as an empty list.
     static void Init();
 
     static const std::vector<ArmoryModel>& GetArmoryModels();

@@ -1,11 +1,16 @@
 #include "game/combat/grenade_manager.h"
 
+#include <optional>
+
 #include "game/armory/armory_database_manager.h"
 #include "game/player/player_manager.h"
 
 namespace {
 engine::Ref<IGrenadeAmmoComponent> grenadeAmmoComponent;
 int grenadeCount = GrenadeManager::InitialGrenadeCount;
+// The kind last mounted, and on whom.
+std::optional<EnumGrenade> mountedGrenade;
+std::string mountedGrenadeId;
 }  // namespace
 
 void GrenadeManager::SetGrenadeComponent(engine::Ref<IGrenadeAmmoComponent> component) {
@@ -14,9 +19,15 @@ void GrenadeManager::SetGrenadeComponent(engine::Ref<IGrenadeAmmoComponent> comp
 
 void GrenadeManager::SetGrenade(EnumGrenade enumGrenade, const std::string& id) {
     PlayerManager::SetGrenade(enumGrenade, id);
+    mountedGrenade = enumGrenade;
+    mountedGrenadeId = id;
     const int count = GetGrenadeAmmoValue(enumGrenade);
     if (IGrenadeAmmoComponent* display = grenadeAmmoComponent.get()) display->SetMaxGrenadeCount(count);
     SetGrenadeCount(count);
+}
+
+bool GrenadeManager::IsMounted(EnumGrenade enumGrenade, const std::string& id) {
+    return mountedGrenade == enumGrenade && mountedGrenadeId == id && PlayerManager::IsRegistered(id);
 }
 
 int GrenadeManager::GetGrenadeAmmoValue(EnumGrenade enumGrenade) {
@@ -37,6 +48,8 @@ void GrenadeManager::DeductGrenadeCount() {
 }
 
 void GrenadeManager::ResetForTests() {
+    mountedGrenade.reset();
+    mountedGrenadeId.clear();
     grenadeAmmoComponent.reset();
     grenadeCount = InitialGrenadeCount;
 }

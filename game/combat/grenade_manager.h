@@ -23,6 +23,8 @@ public:
     // The character with that id mounts the thrower of that kind, and the stock becomes the
     // kind's count at the player's upgrade level.
     static void SetGrenade(EnumGrenade enumGrenade, const std::string& id);
+    // True when the character with that id is live and SetGrenade last gave it that kind.
+    static bool IsMounted(EnumGrenade enumGrenade, const std::string& id);
     static int GetGrenadeAmmoValue(EnumGrenade enumGrenade);
     // Stores the stock and shows it; the display's maximum is left as it is.
     static void SetGrenadeCount(int value);

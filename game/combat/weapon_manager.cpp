@@ -1,11 +1,16 @@
 #include "game/combat/weapon_manager.h"
 
+#include <optional>
+
 #include "game/armory/armory_database_manager.h"
 #include "game/player/player_manager.h"
 
 namespace {
 engine::Ref<IWeaponAmmoComponent> weaponAmmoComponent;
 int weaponAmmoCount = WeaponManager::InitialWeaponAmmoCount;
+// The kind last mounted, and on whom.
+std::optional<EnumWeapon> mountedWeapon;
+std::string mountedWeaponId;
 }  // namespace
 
 void WeaponManager::SetWeaponAmmoComponent(engine::Ref<IWeaponAmmoComponent> component) {
@@ -14,9 +19,15 @@ void WeaponManager::SetWeaponAmmoComponent(engine::Ref<IWeaponAmmoComponent> com
 
 void WeaponManager::SetWeapon(EnumWeapon enumWeapon, const std::string& id) {
     PlayerManager::SetWeapon(enumWeapon, id);
+    mountedWeapon = enumWeapon;
+    mountedWeaponId = id;
     const int count = GetWeaponAmmoValue(enumWeapon);
     if (IWeaponAmmoComponent* display = weaponAmmoComponent.get()) display->SetMaxWeaponAmmoCount(count);
     SetWeaponAmmoCount(count);
+}
+
+bool WeaponManager::IsMounted(EnumWeapon enumWeapon, const std::string& id) {
+    return mountedWeapon == enumWeapon && mountedWeaponId == id && PlayerManager::IsRegistered(id);
 }
 
 int WeaponManager::GetWeaponAmmoValue(EnumWeapon enumWeapon) { return ArmoryDatabaseManager::GetArmoryAmmo(enumWeapon); }
@@ -39,6 +50,8 @@ void WeaponManager::DeductWeaponAmmoCount(const std::string& id) {
 }
 
 void WeaponManager::ResetForTests() {
+    mountedWeapon.reset();
+    mountedWeaponId.clear();
     weaponAmmoComponent.reset();
     weaponAmmoCount = InitialWeaponAmmoCount;
 }

@@ -26,6 +26,8 @@ public:
     // The character with that id mounts the weapon, and the count becomes the weapon's
     // ammunition at the player's upgrade level (-1 for unlimited).
     static void SetWeapon(EnumWeapon enumWeapon, const std::string& id);
+    // True when the character with that id is live and SetWeapon last gave it that kind.
+    static bool IsMounted(EnumWeapon enumWeapon, const std::string& id);
     static int GetWeaponAmmoValue(EnumWeapon enumWeapon);
     // Stores the count and shows it; the display's maximum is left as it is.
     static void SetWeaponAmmoCount(int value);

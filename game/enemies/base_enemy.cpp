@@ -88,7 +88,7 @@ bool BaseEnemy::CheckGround() {
     if (!runtime) return _isGrounded = false;
     engine::Entity* at = groundChecker.get();
     const engine::Vec2 centre = at ? at->position() : entity().position();
-    _isGrounded = !runtime->physics().overlapCircle(centre, groundCheckerDistance, groundLayerMask.bits).empty();
+    _isGrounded = runtime->physics().overlapsCircle(centre, groundCheckerDistance, groundLayerMask.bits);
     return _isGrounded;
 }
 

@@ -1,7 +1,16 @@
 #include "game/enemies/enemy_components.h"
 
 #include "engine/scene/component_registry.h"
+#include "game/app/stage_scope_manager.h"
 #include "game/enemies/destroy_by_bullet_component.h"
+#include "game/enemies/enemy_boss2_armor_component.h"
+#include "game/enemies/enemy_boss2_body_component.h"
+#include "game/enemies/enemy_boss2_component.h"
+#include "game/enemies/enemy_boss2_head_component.h"
+#include "game/enemies/enemy_boss2_path_check.h"
+#include "game/enemies/enemy_boss2_weapon_component.h"
+#include "game/enemies/enemy_boss3_component.h"
+#include "game/enemies/enemy_boss3_manager.h"
 #include "game/enemies/enemy10_component.h"
 #include "game/enemies/enemy11_component.h"
 #include "game/enemies/enemy12_component.h"
@@ -20,6 +29,7 @@
 #include "game/enemies/enemy_damager_component.h"
 #include "game/enemies/missile_bomb_component.h"
 #include "game/enemies/player_detector.h"
+#include "game/stage/stage_content_check.h"
 #include "game/enemies/training_dummy_component.h"
 
 void RegisterEnemyComponents() {
@@ -43,4 +53,15 @@ void RegisterEnemyComponents() {
     engine::ComponentRegistry::add<Enemy13Component>("Enemy13Component");
     engine::ComponentRegistry::add<EnemyBoss1Component>("EnemyBoss1Component");
     engine::ComponentRegistry::add<EnemyBoss1ChaseComponent>("EnemyBoss1ChaseComponent");
+    engine::ComponentRegistry::add<EnemyBoss2Component>("EnemyBoss2Component");
+    engine::ComponentRegistry::add<EnemyBoss2ArmorComponent>("EnemyBoss2ArmorComponent");
+    engine::ComponentRegistry::add<EnemyBoss2HeadComponent>("EnemyBoss2HeadComponent");
+    engine::ComponentRegistry::add<EnemyBoss2BodyComponent>("EnemyBoss2BodyComponent");
+    engine::ComponentRegistry::add<EnemyBoss2WeaponComponent>("EnemyBoss2WeaponComponent");
+    engine::ComponentRegistry::add<EnemyBoss3Component>("EnemyBoss3Component");
+}
+
+void RegisterEnemySteps() {
+    StageScopeManager::Add("EnemyBoss3Manager", [] { EnemyBoss3Manager::Reset(); });
+    AddBuiltStageCheck("EnemyBoss2Paths", CheckBoss2Paths);
 }

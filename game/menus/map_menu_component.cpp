@@ -5,6 +5,8 @@
 #include "game/app/button_binding.h"
 #include "game/app/sound_manager.h"
 #include "game/app/widget_lookup.h"
+#include "game/menus/daily_reward_component.h"
+#include "game/menus/leaderboard_menu_component.h"
 #include "game/stage/mystery_box_component.h"
 
 void MapMenuComponent::read(engine::FieldReader& reader) {
@@ -35,19 +37,28 @@ void MapMenuComponent::OnClickDailyRewardButton() { Toggle(dailyRewardComponent)
 
 void MapMenuComponent::OnClickLeaderboardButton() { Toggle(leaderboardMenuComponent); }
 
+namespace {
+template <class T>
+std::optional<MapMenuComponent::Panel> PanelOf(T* component) {
+    if (!component) return std::nullopt;
+    engine::Ref<T> ref(component);
+    return MapMenuComponent::Panel{[ref] { return ref && ref->IsOpen; },
+                                   [ref] {
+                                       if (ref) ref->Open();
+                                   },
+                                   [ref] {
+                                       if (ref) ref->Close();
+                                   }};
+}
+}  // namespace
+
 std::optional<MapMenuComponent::Panel> MapMenuComponent::PanelAt(const std::string& path) const {
     if (path.empty()) return std::nullopt;
-    if (auto* box = FindWidget<MysteryBoxComponent>(entity(), path)) {
-        engine::Ref<MysteryBoxComponent> ref(box);
-        return Panel{[ref] { return ref && ref->IsOpen; },
-                     [ref] {
-                         if (ref) ref->Open();
-                     },
-                     [ref] {
-                         if (ref) ref->Close();
-                     }};
-    }
-    return std::nullopt;
+    engine::Entity* holder = entity().findHereOrInScene(path);
+    if (!holder) return std::nullopt;
+    if (auto panel = PanelOf(holder->getComponent<MysteryBoxComponent>())) return panel;
+    if (auto panel = PanelOf(holder->getComponent<DailyRewardComponent>())) return panel;
+    return PanelOf(holder->getComponent<LeaderboardMenuComponent>());
 }
 
 bool MapMenuComponent::IsPanelOpen(const std::string& path) const {

@@ -32,13 +32,14 @@ public:
     // Whether the panel at the path is open (false when there is none).
     bool IsPanelOpen(const std::string& path) const;
 
-private:
     // What the side menu asks of a panel.
     struct Panel {
         std::function<bool()> isOpen;
         std::function<void()> open;
         std::function<void()> close;
     };
+
+private:
     std::optional<Panel> PanelAt(const std::string& path) const;
     void Toggle(const std::string& path);
 };

@@ -14,6 +14,8 @@
 #include "game/app/game_manager.h"
 #include "game/app/sound_manager.h"
 #include "game/app/widget_lookup.h"
+#include "game/menus/world_select_hint.h"
+#include "game/persistence/player_data_manager.h"
 
 void MenuComponent::read(engine::FieldReader& reader) {
     reader.field("goldText", goldText);
@@ -89,6 +91,16 @@ void MenuComponent::UpdateMenuTab(int index) {
     }
     for (int tab = 0; tab < 4; ++tab) {
         if (auto* button = FindWidget<engine::UIButton>(entity(), *buttons[tab])) button->interactable = tab != index;
+    }
+    // The tutorial's hint points at the map: it stands only while the map is in front.
+    if (PlayerDataManager::GetBool(EnumPlayerDetails::IsTutorial)) {
+        if (index != 0 && !_hintHidden) {
+            WorldSelectHint::Hide();
+            _hintHidden = true;
+        } else if (index == 0 && _hintHidden) {
+            WorldSelectHint::Show();
+            _hintHidden = false;
+        }
     }
     if (index < 0 || index > 3) return;
     if (panels[index]) ShowWidget(entity(), *panels[index], true);

@@ -59,4 +59,5 @@ private:
     int ShownGold() const;
 
     std::uint64_t _goldTween = 0;
+    bool _hintHidden = false;  // the map's tutorial hint, hidden while another tab is in front
 };

@@ -3,6 +3,11 @@
 #include "engine/scene/component_registry.h"
 #include "game/app/stage_scope_manager.h"
 #include "game/menus/controls_settings_component.h"
+#include "game/menus/daily_reward_component.h"
+#include "game/menus/leaderboard_component.h"
+#include "game/menus/leaderboard_item_component.h"
+#include "game/menus/leaderboard_manager.h"
+#include "game/menus/leaderboard_menu_component.h"
 #include "game/menus/credits_component.h"
 #include "game/menus/focus_frame_component.h"
 #include "game/menus/graphic_settings_component.h"
@@ -33,6 +38,10 @@ void RegisterMenuComponents() {
     engine::ComponentRegistry::add<WorldStageBriefingComponent>("WorldStageBriefingComponent");
     engine::ComponentRegistry::add<WorldRewardComponent>("WorldRewardComponent");
     engine::ComponentRegistry::add<MapMenuComponent>("MapMenuComponent");
+    engine::ComponentRegistry::add<LeaderboardComponent>("LeaderboardComponent");
+    engine::ComponentRegistry::add<LeaderboardItemComponent>("LeaderboardItemComponent");
+    engine::ComponentRegistry::add<LeaderboardMenuComponent>("LeaderboardMenuComponent");
+    engine::ComponentRegistry::add<DailyRewardComponent>("DailyRewardComponent");
 }
 
 void RegisterMenuSteps() {
@@ -44,4 +53,5 @@ void RegisterMenuSteps() {
         }
     });
     StageScopeManager::Add("MenuManager", {}, [] { MenuManager::ResetForTests(); });
+    StageScopeManager::Add("LeaderboardManager", {}, [] { LeaderboardManager::ResetForTests(); });
 }

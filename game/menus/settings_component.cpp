@@ -3,7 +3,9 @@
 #include "engine/core/entity.h"
 #include "engine/platform/application_info.h"
 #include "engine/scene/field_reader.h"
+#include "engine/ui/ui_button.h"
 #include "game/app/button_binding.h"
+#include "game/online/online_settings.h"
 #include "game/app/constants_manager.h"
 #include "game/app/sound_manager.h"
 #include "game/app/widget_lookup.h"
@@ -12,6 +14,10 @@ void SettingsComponent::read(engine::FieldReader& reader) {
     reader.field("musicText", musicText);
     reader.field("soundText", soundText);
     reader.field("musicButton", musicButton);
+    reader.field("loginButton", loginButton);
+    reader.field("saveDataButton", saveDataButton);
+    reader.field("loadDataButton", loadDataButton);
+    reader.field("onlineNotice", onlineNotice);
     reader.field("soundButton", soundButton);
     reader.field("graphicsButton", graphicsButton);
     reader.field("controlsButton", controlsButton);
@@ -36,6 +42,16 @@ void SettingsComponent::onCreate() {
     bind(controlsButton, &SettingsComponent::OnClickControlsButton);
     bind(creditsButton, &SettingsComponent::OnClickCreditsButton);
     bind(privacyPolicyButton, &SettingsComponent::OnClickPrivacyPolicyButton);
+    // The online buttons: the backend is always there (started in the game when none answers).
+    const std::pair<const std::string*, void (*)()> online[] = {
+        {&loginButton, &OnlineSettings::OnClickLoginButton},
+        {&saveDataButton, &OnlineSettings::OnClickSaveDataButton},
+        {&loadDataButton, &OnlineSettings::OnClickLoadDataButton},
+    };
+    for (const auto& [path, handler] : online) {
+        if (engine::UIButton* button = BindButtonClick(entity(), *path, handler)) button->interactable = true;
+    }
+    if (!onlineNotice.empty()) ShowWidget(entity(), onlineNotice, false);
 }
 
 void SettingsComponent::onEnable() {

@@ -5,8 +5,7 @@
 
 // The settings tab: the music and sound switches (kept in the device preferences, so they
 // hold in every scene and the next run), and the graphics, controls and credits windows and
-// the privacy-policy page. The online buttons (login, saving and loading the online copy)
-// are laid out by the scene and stay disabled while the game has no online service.
+// the privacy-policy page, and the online buttons (login, saving and loading the online copy).
 //
 // Scene fields, entity paths below this one (else from the scene root): "musicText",
 // "soundText", "musicButton", "soundButton", "graphicsButton", "controlsButton",
@@ -22,6 +21,10 @@ public:
     std::string controlsButton = "ControlsButton";
     std::string creditsButton = "CreditsButton";
     std::string privacyPolicyButton = "PrivacyButton";
+    std::string loginButton = "LoginButton";
+    std::string saveDataButton = "SaveDataButton";
+    std::string loadDataButton = "LoadDataButton";
+    std::string onlineNotice = "OnlineNotice";
     std::string graphicSettingsComponent = "GraphicsWindow";
     std::string controlsComponent = "ControlsWindow";
     std::string creditsComponent = "CreditsWindow";

@@ -37,6 +37,14 @@ PlayerDataDetailsModel* Find(PlayerDataModel& record, EnumPlayerDetails key) {
     return nullptr;
 }
 
+void Put(PlayerDataModel& record, EnumPlayerDetails key, std::string value) {
+    if (auto* entry = Find(record, key)) {
+        entry->Value = std::move(value);
+    } else {
+        record.PlayerDataDetails.push_back({key, std::move(value)});
+    }
+}
+
 template <class List, class Kind, class Entries>
 void Unlock(EnumPlayerDetails key, Kind kind, List list, Entries List::*entries) {
     auto& models = list.*entries;
@@ -86,11 +94,13 @@ std::string PlayerDataManager::GetValue(EnumPlayerDetails key) {
 
 bool PlayerDataManager::SetValue(EnumPlayerDetails key, std::string value) {
     const auto& record = RequireLive();
-    if (auto* entry = Find(*record, key)) {
-        entry->Value = std::move(value);
-    } else {
-        record->PlayerDataDetails.push_back({key, std::move(value)});
-    }
+    Put(*record, key, std::move(value));
+    return Save(record);
+}
+
+bool PlayerDataManager::SetValues(const PlayerDataBatch& values) {
+    const auto& record = RequireLive();
+    for (const auto& [key, value] : values) Put(*record, key, value);
     return Save(record);
 }
 

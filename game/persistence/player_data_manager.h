@@ -4,7 +4,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "game/persistence/armory_models.h"
 #include "game/persistence/enum_player_details.h"
@@ -18,6 +22,10 @@
 // on: the call returns false, SaveLoadDataManager::LastWriteError() says why for as long as
 // writes fail, and the next change writes the whole record again.
 //
+// Several keys that one player action changes together (a level and the gold it cost), in the
+// order they are set.
+using PlayerDataBatch = std::vector<std::pair<EnumPlayerDetails, std::string>>;
+
 // Errors: std::logic_error when the store is used before Init; std::out_of_range for a key
 // outside EnumPlayerDetails that has no entry; std::invalid_argument for text that is not of
 // the key's kind (GetInt, GetBool, GetTime) and for JSON that SetPlayerDataJson refuses.
@@ -34,6 +42,10 @@ public:
     static std::string GetValue(EnumPlayerDetails key);
     // Sets the key's text and saves; false when the save could not be written.
     static bool SetValue(EnumPlayerDetails key, std::string value);
+    // Sets every key of the batch as SetValue would, in order, then saves once: the file holds
+    // all of the changes or none of them, and the same bytes as the SetValue calls one by one
+    // would leave. False when that one write failed (the changes stay in memory).
+    static bool SetValues(const PlayerDataBatch& values);
     // Appends the key's default and saves.
     static bool SetDefaultValues(EnumPlayerDetails key);
     // The default text of a key; none for a value outside the enumeration.

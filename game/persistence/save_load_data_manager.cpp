@@ -16,6 +16,9 @@ namespace {
 
 struct StoreState {
     nrbf::SaveFileData playerData;
+    // The save file's bytes as the latest load read and decoded them into playerData; none when
+    // there was no file or it could not be used.
+    std::optional<std::string> fileBytes;
     std::optional<std::string> recoveryNotice;
     // The file on disk is a damaged save that could not be moved aside: the next write must not
     // turn it into the backup.
@@ -148,6 +151,20 @@ void Recover(const std::string& path, const std::string& reason, const RecordChe
     state.recoveryNotice = notice;
 }
 
+// Storing the value would give the file's own bytes but for the dictionary's change count, which
+// every store bumps: then there is nothing to write.
+bool FileAlreadyHolds(const nrbf::SaveFileData& data, const std::string& fileBytes, EnumSaveLoadData key,
+                      const std::shared_ptr<PlayerDataModel>& value) {
+    nrbf::SaveFileData stored = data;
+    stored.Set(static_cast<int32_t>(key), value);
+    stored.version = data.version;
+    try {
+        return nrbf::EncodeSaveFile(stored) == fileBytes;
+    } catch (const nrbf::EncodeError&) {
+        return false;  // the write reports it
+    }
+}
+
 bool Exists(const std::string& path) {
     std::error_code ec;
     return std::filesystem::exists(std::filesystem::symlink_status(path, ec));
@@ -190,6 +207,10 @@ std::shared_ptr<PlayerDataModel> SaveLoadDataManager::ReadObject(EnumSaveLoadDat
 
 bool SaveLoadDataManager::SetData(EnumSaveLoadData prefName, const std::shared_ptr<PlayerDataModel>& prefObject) {
     nrbf::SaveFileData& data = LoadDataBinary();
+    if (State().fileBytes && FileAlreadyHolds(data, *State().fileBytes, prefName, prefObject)) {
+        State().writeError.reset();
+        return true;
+    }
     data.Set(static_cast<int32_t>(prefName), prefObject);
     return SaveDataBinary(data);
 }
@@ -214,9 +235,13 @@ void SaveLoadDataManager::ResetForTests() { State() = StoreState{}; }
 
 nrbf::SaveFileData& SaveLoadDataManager::LoadDataBinary(const RecordCheck& check) {
     const std::string path = SavePath();
+    State().fileBytes.reset();
     try {
         std::string bytes;
-        if (ReadSave(path, bytes)) State().playerData = DecodeChecked(bytes, check);
+        if (ReadSave(path, bytes)) {
+            State().playerData = DecodeChecked(bytes, check);
+            State().fileBytes = std::move(bytes);
+        }
     } catch (const nrbf::DecodeError& error) {
         Recover(path, error.what(), check);
     }

@@ -26,7 +26,8 @@ public:
 };
 
 // A small key-to-object store backed by the save file. Nothing is cached between calls: every
-// keyed read and every write first reads the whole file back, and every write rewrites it whole.
+// keyed read and every write first reads the whole file back, and every write rewrites it whole,
+// unless the file already holds the record being stored: then nothing is written.
 //
 // Writes go to a temporary file that replaces the save only once it is complete on disk; the
 // previous save is kept beside it as a backup. A save that cannot be read is moved aside under

@@ -24,6 +24,8 @@ void AutopilotComponent::onDisable() {
 void AutopilotComponent::LetGo() {
     _controls.ReleaseAll();
     _brain.Reset();
+    _vehiclePilot.Reset();
+    _bossFight.Reset();
 }
 
 const StageMapComponent* AutopilotComponent::StageMap() {
@@ -59,6 +61,11 @@ void AutopilotComponent::onFrameBegin() {
         LetGo();
         return;
     }
+    // A vehicle stage is flown or steered by the vehicle pilot.
+    if (DeviceControls::Held held; _vehiclePilot.Decide(*soldier, _runtime->physics(), held)) {
+        _controls.Apply(held);
+        return;
+    }
     const PlayerComponent* player = soldier->getComponent<PlayerComponent>();
     // The soldier dropped what was held (a respawn stops all movement): press again.
     const DeviceControls::Held& sent = _controls.LastHeld();
@@ -68,10 +75,22 @@ void AutopilotComponent::onFrameBegin() {
     }
 
     const engine::Vec2 feet = soldier->position();
+    const int direction = GoalDirection(feet);
+    const int facing = soldier->localScale().x < 0.0f ? -1 : 1;
     const StageMapComponent* map = StageMap();
-    AutopilotView view = AutopilotSenses::Read(_runtime->physics(), feet, GoalDirection(feet),
+    // On a stage without a goal, a boss in sight that the soldier's own fight does not take on
+    // (a kinematic or standing one) is fought by the boss fight.
+    if (map && !map->hasGoal) {
+        const BossFightView fight =
+            AutopilotBossFight::Read(_runtime->physics(), feet, facing, player && player->IsGrounded());
+        if (_bossFight.Engaged(fight, engine::Time::time())) {
+            _controls.Apply(_bossFight.Decide(fight, engine::Time::time()));
+            return;
+        }
+    }
+    AutopilotView view = AutopilotSenses::Read(_runtime->physics(), feet, direction,
                                                player && player->IsGrounded(), !map || map->hasGoal);
-    view.facing = soldier->localScale().x < 0.0f ? -1 : 1;
+    view.facing = facing;
     view.laddered = player && player->IsLaddered();
     _controls.Apply(_brain.Decide(view, engine::Time::time()));
 }

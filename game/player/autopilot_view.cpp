@@ -13,8 +13,8 @@
 
 namespace {
 struct Masks {
-    std::uint32_t ground, killer, ladder, enemy, enemyBullet;
-    int killerLayer;
+    std::uint32_t ground, killer, ladder, enemy, enemyBullet, crate;
+    int killerLayer, crateLayer;
 };
 
 Masks ReadMasks() {
@@ -26,6 +26,8 @@ Masks ReadMasks() {
     m.enemy = engine::Layers::maskOf("Enemy") | engine::Layers::maskOf("Flyer");
     m.enemyBullet = engine::Layers::maskOf("EnemyBullet");
     m.killerLayer = engine::Layers::indexOf("Killer").value_or(-1);
+    m.crate = engine::Layers::maskOf("Crate");
+    m.crateLayer = engine::Layers::indexOf("Crate").value_or(-1);
     return m;
 }
 
@@ -35,6 +37,12 @@ bool IsKiller(const engine::Collider2D* collider, const Masks& masks) {
 }
 
 // The world box around a collider's shapes.
+// The colliders of the latest overlap test, kept between reads so that they cost no allocation.
+std::vector<engine::Collider2D*>& Found() {
+    static std::vector<engine::Collider2D*> found;
+    return found;
+}
+
 bool Bounds(const engine::Collider2D* collider, engine::Vec2& low, engine::Vec2& high) {
     bool any = false;
     for (b2Fixture* fixture : collider->fixtures()) {
@@ -64,11 +72,14 @@ struct Sighting {
     float height = 0.0f;
 };
 
-// The first enemy straight along the line from `origin`, unless ground hides it.
+// The first enemy (or crate, which a shot breaks open) straight along the line from `origin`,
+// unless ground hides it.
 std::optional<Sighting> EnemyInLine(const engine::PhysicsWorld& physics, engine::Vec2 origin, float dx, float range,
                                     const Masks& masks) {
-    const engine::RaycastHit hit = physics.raycast(origin, {dx, 0.0f}, range, masks.ground | masks.enemy);
-    if (!hit || ((1u << hit.collider->entity().layer()) & masks.enemy) == 0) return std::nullopt;
+    const engine::RaycastHit hit = physics.raycast(origin, {dx, 0.0f}, range, masks.ground | masks.enemy | masks.crate);
+    if (!hit) return std::nullopt;
+    const int layer = hit.collider->entity().layer();
+    if (((1u << layer) & masks.enemy) == 0 && layer != masks.crateLayer) return std::nullopt;
     Sighting seen{hit.distance, 0.0f};
     engine::Vec2 low, high;
     if (Bounds(hit.collider, low, high)) seen.height = high.y - low.y;
@@ -120,7 +131,8 @@ void ReadFloor(const engine::PhysicsWorld& physics, AutopilotView& view, const M
 
 void ReadLadder(const engine::PhysicsWorld& physics, AutopilotView& view, const Masks& masks) {
     const engine::Vec2 centre = view.feet + engine::Vec2{0.0f, 0.5f};
-    for (const engine::Collider2D* ladder : physics.overlapCircle(centre, AutopilotSenses::LadderScan, masks.ladder)) {
+    physics.overlapCircle(centre, AutopilotSenses::LadderScan, masks.ladder, Found());
+    for (const engine::Collider2D* ladder : Found()) {
         engine::Vec2 low, high;
         if (!Bounds(ladder, low, high)) continue;
         // Its foot on this level (or just above it), its top above the feet.
@@ -156,7 +168,8 @@ void ReadEnemies(const engine::PhysicsWorld& physics, AutopilotView& view, const
     // toward it.
     const float reach = AutopilotSenses::IncomingRange * 0.5f;
     const engine::Vec2 front = view.feet + engine::Vec2{d * (AutopilotSenses::BodyHalfWidth + reach), 0.9f};
-    for (const engine::Collider2D* danger : physics.overlapCircle(front, reach + 0.3f, masks.enemyBullet | masks.killer)) {
+    physics.overlapCircle(front, reach + 0.3f, masks.enemyBullet | masks.killer, Found());
+    for (const engine::Collider2D* danger : Found()) {
         const engine::RigidBody2D* body = danger->attachedBody();
         if (body && body->velocity().x * d < -0.5f) {
             view.incoming = true;
@@ -164,16 +177,19 @@ void ReadEnemies(const engine::PhysicsWorld& physics, AutopilotView& view, const
         }
     }
     const float half = AutopilotSenses::PursuitRange * 0.5f;
-    for (const engine::Collider2D* killer : physics.overlapCircle(view.feet + engine::Vec2{-d * half, 1.0f}, half, masks.killer)) {
+    physics.overlapCircle(view.feet + engine::Vec2{-d * half, 1.0f}, half, masks.killer, Found());
+    for (const engine::Collider2D* killer : Found()) {
         const engine::RigidBody2D* body = killer->attachedBody();
         if (body && body->velocity().x * d > 1.0f && (killer->entity().position().x - view.feet.x) * d < 0.0f) {
             view.pursued = true;
             break;
         }
     }
-    std::vector<const void*> seen;
+    static std::vector<const void*> seen;  // kept, so that reading costs no allocation
+    seen.clear();
     const engine::Vec2 landing = view.feet + engine::Vec2{d * 6.0f, 1.0f};
-    for (const engine::Collider2D* enemy : physics.overlapCircle(landing, 3.0f, masks.enemy, false)) {
+    physics.overlapCircle(landing, 3.0f, masks.enemy, Found(), false);
+    for (const engine::Collider2D* enemy : Found()) {
         const void* id = Identity(enemy);
         if (std::find(seen.begin(), seen.end(), id) == seen.end()) seen.push_back(id);
     }

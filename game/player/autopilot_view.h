@@ -40,8 +40,8 @@ struct AutopilotView {
     float ladderTop = 0.0f;
 
     // Enemies in the line of fire in front and behind (within FireRange and RearRange, or
-    // both within BossRange on a stage without a goal), and how many stand in the grenade's
-    // landing area ahead.
+    // both within BossRange on a stage without a goal; crates count: a shot breaks them
+    // open), and how many enemies stand in the grenade's landing area ahead.
     std::optional<float> enemyAhead;
     std::optional<float> enemyBehind;
     // How tall each of them stands: a boss stands taller than a jump can see over.
@@ -56,7 +56,7 @@ struct AutopilotView {
 };
 
 // Reads the view with raycasts and overlap tests on the physics layers "Ground", "Killer",
-// "Ladder", "Enemy" and "EnemyBullet". A few dozen queries a frame: the floor is read only
+// "Ladder", "Enemy", "Crate" and "EnemyBullet". A few dozen queries a frame: the floor is read only
 // under a soldier on the ground, ladders only in front of a high wall.
 class AutopilotSenses {
 public:

@@ -2,9 +2,11 @@
 
 #include <array>
 #include <charconv>
+#include <filesystem>
 #include <sstream>
 #include <stdexcept>
 #include <string_view>
+#include <system_error>
 
 #include "engine/app/application.h"
 #include "engine/platform/atomic_file.h"
@@ -144,10 +146,16 @@ InputRecordingModel InputRecordingModel::FromText(const std::string& text) {
         }
     }
     if (number == 0) throw std::runtime_error("input recording is empty");
+    // A run is written whole with its end step: a recording without one was cut short.
+    if (!model.end) throw std::runtime_error("input recording has no end line: it was cut short");
     return model;
 }
 
 InputRecordingModel InputRecordingModel::Load(const std::string& path) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        throw std::runtime_error("cannot read input recording '" + path + "': it is not a file");
+    }
     std::string text, error;
     if (!engine::readWholeFile(path, text, kMaxRecordingBytes, &error)) {
         throw std::runtime_error("cannot read input recording '" + path + "': " + error);

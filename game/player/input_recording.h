@@ -37,7 +37,8 @@ struct InputRecordingModel {
 
     std::string ToText() const;
     // Throws std::runtime_error naming the line for anything it cannot read: a wrong header,
-    // an unknown command text, steps out of order, a malformed line.
+    // an unknown command text, steps out of order, a malformed line; and for a recording
+    // without its end line (cut short), which would otherwise play on for ever.
     static InputRecordingModel FromText(const std::string& text);
     static InputRecordingModel Load(const std::string& path);
     // Written whole through a temporary file; false (and logged) when it cannot be written.

@@ -8,10 +8,12 @@
 #include "game/player/network_receiver.h"
 #include "game/player/on_screen_controls.h"
 #include "game/player/parallax_component.h"
+#include "game/player/player_chopper_component.h"
 #include "game/player/player_component.h"
 #include "game/player/player_feet_component.h"
 #include "game/player/player_input_component.h"
 #include "game/player/player_manager.h"
+#include "game/player/player_submarine_component.h"
 #include "game/player/spring_component.h"
 #include "game/player/virtual_camera_component.h"
 #include "game/player/warper_component.h"
@@ -22,6 +24,8 @@ void RegisterPlayerComponents() {
     engine::ComponentRegistry::add<VirtualCameraComponent>("VirtualCameraComponent");
     engine::ComponentRegistry::add<PlayerComponent>("PlayerComponent");
     engine::ComponentRegistry::add<PlayerFeetComponent>("PlayerFeetComponent");
+    engine::ComponentRegistry::add<PlayerChopperComponent>("PlayerChopperComponent");
+    engine::ComponentRegistry::add<PlayerSubmarineComponent>("PlayerSubmarineComponent");
     engine::ComponentRegistry::add<DeviceControlsComponent>("DeviceControlsComponent");
     engine::ComponentRegistry::add<ControlButtonComponent>("ControlButtonComponent");
     engine::ComponentRegistry::add<OnScreenControlsComponent>("OnScreenControlsComponent");

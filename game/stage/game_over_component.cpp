@@ -1,5 +1,6 @@
 #include "game/stage/game_over_component.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <utility>
@@ -67,14 +68,14 @@ void GameOverComponent::MissionSuccess() {
     _isEnemyStar = LevelRewardManager::IsEnemyStar();
     _isPrisonerStar = LevelRewardManager::IsPrisonerStar();
     const int stars = LevelRewardManager::GetStageStars();
-    _goldCount = LevelRewardManager::GetStageGold();
+    _goldCount = std::max(LevelRewardManager::GetStageGold(), 0);
 
     if (!isTutorial()) {
         WorldStageManager::SetStageStar(GameManager::GetCurrentWorld(), GameManager::GetCurrentStage(), stars);
         WorldStageManager::UpdateStageUlock();
         PlayerDataManager::UnlockItems();
     }
-    GoldManager::AddGold(_goldCount);
+    GoldManager::AddReward(_goldCount);
     LevelRewardManager::SaveEnemyCount();
     LevelRewardManager::SavePrisonerCount();
     GameOverManager::SetResultsStored(true);
@@ -167,7 +168,7 @@ void GameOverComponent::OnClickDoubleRewardsButton() {
             return;
         }
         show(doubleRewardsButton, false);
-        GoldManager::AddGold(_goldCount);
+        GoldManager::AddReward(_goldCount);
         SoundManager::PlaySfx(EnumSound::SfxGainCoin);
         const int awarded = _goldCount;
         _goldCount = awarded * 2;

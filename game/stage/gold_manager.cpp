@@ -46,6 +46,18 @@ void GoldManager::AddGold(int value) {
     UpdatePlayerGold();
 }
 
+void GoldManager::AddReward(int value) { AddGold(std::max(value, 0)); }
+
+bool GoldManager::AddGold(int value, PlayerDataBatch alongside) {
+    const int32_t sum = SaturatingAdd(readStoredGold(), value);
+    alongside.emplace_back(EnumPlayerDetails::Gold, std::to_string(sum));
+    const bool saved = PlayerDataManager::SetValues(alongside);
+    UpdatePlayerGold();
+    return saved;
+}
+
+void GoldManager::AddReward(int value, PlayerDataBatch record) { AddGold(std::max(value, 0), std::move(record)); }
+
 int GoldManager::GetGold() { return readStoredGold(); }
 
 bool GoldManager::CanAfford(int price) { return GetGold() >= price; }

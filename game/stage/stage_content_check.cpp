@@ -11,6 +11,24 @@
 
 using nlohmann::json;
 
+namespace {
+std::vector<std::pair<std::string, BuiltStageCheck>>& builtStageChecks() {
+    static std::vector<std::pair<std::string, BuiltStageCheck>> checks;
+    return checks;
+}
+}  // namespace
+
+void AddBuiltStageCheck(const std::string& owner, BuiltStageCheck check) {
+    auto& checks = builtStageChecks();
+    for (auto& [name, existing] : checks) {
+        if (name == owner) {
+            existing = std::move(check);
+            return;
+        }
+    }
+    checks.emplace_back(owner, std::move(check));
+}
+
 std::vector<ContentProblem> CheckStages() {
     std::vector<ContentProblem> problems;
     const auto files = StageLoader::StageFiles();
@@ -29,7 +47,10 @@ std::vector<ContentProblem> CheckStages() {
                     }
                 }
             }
-            engine::SceneBuilder::build(def, display);
+            const auto built = engine::SceneBuilder::build(def, display);
+            for (const auto& [owner, check] : builtStageChecks()) {
+                for (auto& message : check(*built)) problems.push_back({display, std::move(message)});
+            }
             if (!report.placeholders.empty()) {
                 std::map<std::string, int> counts;
                 for (const auto& cls : report.placeholderClasses) ++counts[cls];

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -6,7 +7,12 @@
 #include "game/app/content_problem.h"
 #include "game/app/game_resource_component.h"
 
+namespace engine {
+class Entity;
+}
+
 // Every stage map converts and builds; placeholders are logged as a warning, not a problem.
+// The checks registered below then look at each built stage.
 std::vector<ContentProblem> CheckStages();
 
 // The registry's campaign stages against the stage maps there are (`mapTemplates`, e.g.
@@ -19,3 +25,9 @@ std::vector<ContentProblem> CheckWorldStageRecords(const std::vector<WorldStageR
 
 // The stage templates of the maps under <assets>/stages.
 std::set<std::string> StageMapTemplates();
+
+// A check of a built stage that a subsystem registers for what it places in stages (the
+// bosses' paths); it names each problem it finds. Registering an owner again replaces its
+// check.
+using BuiltStageCheck = std::function<std::vector<std::string>(const engine::Entity& stage)>;
+void AddBuiltStageCheck(const std::string& owner, BuiltStageCheck check);

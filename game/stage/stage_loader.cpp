@@ -9,6 +9,7 @@
 #include <tuple>
 #include <set>
 
+#include "engine/platform/bounded_json.h"
 #include "engine/platform/atomic_file.h"
 #include "engine/platform/log.h"
 #include "engine/platform/paths.h"
@@ -132,7 +133,15 @@ public:
                          {"boundsMin", vec(0, 0)},
                          {"boundsMax", vec(map_.width, map_.height)}};
         if (goal_) stageMap["goalPosition"] = vec(goal_->first, goal_->second);
-        if (!goal_ && !hasBoss_) fail(map_.file, "has no \"Goal\" object (and no boss)");
+        const std::string player = TiledString(map_.properties, "playerTemplate", "", map_.file);
+        if (!player.empty()) {
+            requireTemplate(player, map_.file + ": \"playerTemplate\"");
+            stageMap["playerTemplate"] = player;
+        }
+        // An arena map ("arena" true) is played, not finished: it has no goal.
+        const bool isArena = TiledBool(map_.properties, "arena", false, map_.file);
+        if (isArena) stageMap["isArena"] = true;
+        if (!goal_ && !hasBoss_ && !isArena) fail(map_.file, "has no \"Goal\" object (and no boss)");
         return json{{"name", stageName_}, {"components", json::array({stageMap})}, {"children", std::move(children)}};
     }
 
@@ -386,7 +395,7 @@ private:
             const std::string s = p.value.get<std::string>();
             if (!s.empty() && (s.front() == '[' || s.front() == '{')) {
                 try {
-                    return json::parse(s);
+                    return engine::parseJsonBoundedOrThrow(s);
                 } catch (const std::exception&) {
                     fail(where, "property '" + name + "' looks like a list but is not valid JSON");
                 }

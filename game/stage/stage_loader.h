@@ -16,6 +16,7 @@
 // - image layers become parallax strips or the camera-following backdrop;
 // - object layers place templates named by each object's class, with "Component.field"
 //   properties as field overrides; "Start" and "Checkpoint" give the respawn positions.
+// - a map needs a "Goal" unless it has a boss, or is an arena (the map property "arena" true).
 
 struct StageBuildReport {
     // Objects whose class has no template yet: "layer 'Enemies' object 12: Enemies/Rifleman".

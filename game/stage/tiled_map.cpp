@@ -1,7 +1,9 @@
 #include "game/stage/tiled_map.h"
 
+#include <climits>
 #include <cmath>
 
+#include "engine/platform/bounded_json.h"
 #include "engine/platform/atomic_file.h"
 
 namespace {
@@ -11,8 +13,22 @@ constexpr int kMaxMapTiles = 4096;  // per side; a stage is a few hundred tiles 
 constexpr int kMaxGroupDepth = 8;
 constexpr std::uint32_t kFlipBits = 0xF0000000u;
 
+// Coordinates, sizes and numeric properties: finite and as bounded as any number in content.
+constexpr double kMaxNumber = engine::FieldReader::MaxNumber;
+
 [[noreturn]] void fail(const std::string& where, const std::string& message) {
     throw TiledMapError(where + ": " + message);
+}
+
+bool fitsInt(const nlohmann::json& v) {
+    if (v.is_number_unsigned()) return v.get<unsigned long long>() <= static_cast<unsigned long long>(INT_MAX);
+    const long long n = v.get<long long>();
+    return n >= INT_MIN && n <= INT_MAX;
+}
+
+std::string outOfRange() {
+    const std::string bound = std::to_string(static_cast<long long>(kMaxNumber));
+    return "out of range (numbers in a map lie within -" + bound + " and " + bound + ")";
 }
 
 const nlohmann::json& member(const nlohmann::json& j, const char* key, const std::string& where) {
@@ -23,6 +39,7 @@ const nlohmann::json& member(const nlohmann::json& j, const char* key, const std
 int intMember(const nlohmann::json& j, const char* key, const std::string& where) {
     const auto& v = member(j, key, where);
     if (!v.is_number_integer()) fail(where, std::string("\"") + key + "\" must be a whole number, got " + v.dump());
+    if (!fitsInt(v)) fail(where, std::string("\"") + key + "\" is " + v.dump() + ", out of range for a whole number");
     return v.get<int>();
 }
 
@@ -31,7 +48,9 @@ double numberOr(const nlohmann::json& j, const char* key, double fallback, const
     const auto& v = j.at(key);
     if (!v.is_number()) fail(where, std::string("\"") + key + "\" must be a number, got " + v.dump());
     const double d = v.get<double>();
-    if (!std::isfinite(d)) fail(where, std::string("\"") + key + "\" is not finite");
+    if (!std::isfinite(d) || std::abs(d) > kMaxNumber) {
+        fail(where, std::string("\"") + key + "\" is " + v.dump() + ", " + outOfRange());
+    }
     return d;
 }
 
@@ -68,6 +87,13 @@ TiledProperties readProperties(const nlohmann::json& owner, const std::string& w
                           ((prop.type == "string" || prop.type == "file" || prop.type == "color") && prop.value.is_string());
         if (prop.type == "class") fail(at, "class properties are not supported; use one property per field");
         if (!fits) fail(at, "value " + prop.value.dump() + " does not fit its type \"" + prop.type + "\"");
+        if (prop.type == "float") {
+            const double d = prop.value.get<double>();
+            if (!std::isfinite(d) || std::abs(d) > kMaxNumber) fail(at, "value " + prop.value.dump() + " is " + outOfRange());
+        }
+        if ((prop.type == "int" || prop.type == "object") && !fitsInt(prop.value)) {
+            fail(at, "value " + prop.value.dump() + " is out of range for a whole number");
+        }
         if (!props.emplace(name, std::move(prop)).second) fail(at, "given twice");
     }
     return props;
@@ -243,7 +269,7 @@ const TiledTile* TiledMap::tile(std::uint32_t gid) const {
 TiledMap ParseTiledMap(const std::string& jsonText, const std::string& file) {
     nlohmann::json root;
     try {
-        root = nlohmann::json::parse(jsonText);
+        root = engine::parseJsonBoundedOrThrow(jsonText);
     } catch (const std::exception& e) {
         fail(file, std::string("not valid JSON: ") + e.what());
     }

@@ -7,5 +7,7 @@ void StageMapComponent::read(engine::FieldReader& reader) {
     reader.field("respawnPoints", respawnPoints);
     reader.field("boundsMin", boundsMin);
     reader.field("boundsMax", boundsMax);
+    reader.field("playerTemplate", playerTemplate);
+    reader.field("isArena", isArena);
     hasGoal = reader.field("goalPosition", goalPosition) || hasGoal;
 }

@@ -15,6 +15,11 @@ public:
     engine::Vec2 boundsMax;
     engine::Vec2 goalPosition;
     bool hasGoal = false;
+    // The two-player arena: played, not finished; its characters come from the relay.
+    bool isArena = false;
+    // The template of the player the stage is played with: the soldier, or a vehicle.
+    static constexpr const char* DefaultPlayerTemplate = "Player/Soldier";
+    std::string playerTemplate = DefaultPlayerTemplate;
 
     void read(engine::FieldReader& reader) override;
 };

@@ -2,7 +2,12 @@
 
 #include <stdexcept>
 
+#include "engine/app/application.h"
 #include "engine/platform/paths.h"
+#include "engine/scene/scene_manager.h"
+#include "game/app/app_launcher.h"
+#include "game/app/service_components.h"
+#include "support/log_capture.h"
 #include "game/app/game_manager.h"
 #include "game/app/boot/game_start_up_services.h"
 #include "game/app/start_up.h"
@@ -128,6 +133,43 @@ TEST_F(StartUpTest, TheGamesOwnServicesLoadThePlayerDataAndThePackagedDatabase) 
     for (auto kind : EnumGrenadeValues) EXPECT_GE(ArmoryDatabaseManager::GetArmoryAmmo(kind), 0) << ToString(kind);
     for (auto kind : EnumHeadValues) EXPECT_GE(ArmoryDatabaseManager::GetArmoryCost(kind), 0) << ToString(kind);
     for (auto kind : EnumFeetValues) EXPECT_GE(ArmoryDatabaseManager::GetArmoryLife(kind), 0) << ToString(kind);
+}
+
+// The launcher is where start-up meets the run: a failed step (a balance database that fails its
+// check, say) ends the run before its first frame, with one line naming the reason.
+TEST_F(StartUpTest, AFailingStepStopsTheRunBeforeItsFirstFrameWithOneLine) {
+    for (const std::string failing : {"player data", "database", "purchases"}) {
+        SCOPED_TRACE(failing);
+        ResetStartUpForTests();
+        PlayerDataManager::ResetForTests();
+        auto services = std::make_shared<RecordingServices>();
+        services->failAt = failing;
+        SetStartUpServices(services);
+        LoggedLines log;
+        CaptureLog(log);
+
+        engine::AppOptions options;
+        options.headless = true;
+        options.frames = 600;
+        engine::Application app(options);
+        RegisterServiceComponents();
+        ASSERT_TRUE(app.runtime().scenes().loadSceneFromJson(
+            "Boot", {{"entities", {{{"name", "App Launcher"}, {"components", {{{"type", "AppLauncher"}}}}}}}}));
+        const int status = app.run();
+        StopCapturingLog();
+
+        EXPECT_EQ(status, 1);
+        EXPECT_EQ(app.framesRun(), 0u);
+        int stopLines = 0;
+        for (const auto& [level, line] : log) {
+            if (line.find("Start-up stopped: step failed: " + failing) != std::string::npos) {
+                EXPECT_EQ(level, engine::LogLevel::Error);
+                ++stopLines;
+            }
+        }
+        EXPECT_EQ(stopLines, 1);
+        EXPECT_FALSE(AnyLineContains(log, engine::LogLevel::Error, "onCreate failed"));
+    }
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "game/armory/armory_database_manager.h"
 #include "persistence/player_data_test_support.h"
@@ -53,6 +54,34 @@ TEST_F(ArmoryCatalogueListsTest, ReadingAListStoresTheCompletedList) {
     ASSERT_TRUE(saved);
     ASSERT_EQ(saved->PlayerDataDetails.size(), 1u);
     EXPECT_EQ(saved->PlayerDataDetails[0].Value, feet.ToJson());
+}
+
+// Reading a list that is already complete changes nothing, so nothing is written: a stage start
+// reads all six lists and must leave the save file as it was.
+TEST_F(ArmoryCatalogueListsTest, ReadingACompleteListWritesNothing) {
+    const auto inodeOfSave = [] {
+        struct stat info {};
+        return ::stat(SaveLoadDataManager::SavePath().c_str(), &info) == 0 ? info.st_ino : 0;
+    };
+    const auto readAll = [] {
+        ArmoryDatabaseManager::GetArmoryWeaponList();
+        ArmoryDatabaseManager::GetArmoryGrenadeList();
+        ArmoryDatabaseManager::GetArmoryHeadList();
+        ArmoryDatabaseManager::GetArmoryBodyList();
+        ArmoryDatabaseManager::GetArmoryArmsList();
+        ArmoryDatabaseManager::GetArmoryFeetList();
+    };
+    readAll();
+    const auto written = inodeOfSave();
+    ASSERT_NE(written, 0u);
+    readAll();
+    EXPECT_EQ(inodeOfSave(), written);
+
+    PlayerDataManager::SetValue(EnumPlayerDetails::ArmoryWeapon,
+                                ArmoryWeaponListModel({{EnumWeapon::DefaultWeapon, 3, true, true}}).ToJson());
+    const auto shortened = inodeOfSave();
+    EXPECT_EQ(ArmoryDatabaseManager::GetArmoryWeaponList().ArmoryWeaponModels.size(), 4u);
+    EXPECT_NE(inodeOfSave(), shortened) << "completing a list that lacked kinds stores it";
 }
 
 TEST_F(ArmoryCatalogueListsTest, AStoredListGainsTheMissingKindsAfterItsOwnEntries) {

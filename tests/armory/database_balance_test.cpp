@@ -59,6 +59,9 @@ TEST_F(DatabaseBalance, CampaignPaysForPartOfTheArmory) {
     EXPECT_LE(rowOf(DatabaseQueryManager::GetArmoryCostModels(), 1).Level2, 3 * firstStage.GoldPerStar);
 }
 
+// Stage 4 of worlds 2 and 3 is played in a vehicle that cannot shoot: no enemy target there.
+bool IsVehicleStage(const LevelRewardModel& stage) { return stage.WorldLevel == 24 || stage.WorldLevel == 34; }
+
 TEST_F(DatabaseBalance, StageTargetsRiseWithinEachWorldAndBossStagesPayMost) {
     const auto& stages = DatabaseQueryManager::GetLevelRewardModels();
     for (int world = 1; world <= 3; ++world) {
@@ -68,13 +71,20 @@ TEST_F(DatabaseBalance, StageTargetsRiseWithinEachWorldAndBossStagesPayMost) {
             if (s.WorldLevel / 10 == world) inWorld.push_back(s);
         }
         ASSERT_EQ(inWorld.size(), 5u);
+        const LevelRewardModel* lastOnFoot = &inWorld[0];
         for (std::size_t i = 1; i < 4; ++i) {
-            EXPECT_GE(inWorld[i].EnemyCount, inWorld[i - 1].EnemyCount);
             EXPECT_GE(inWorld[i].PrisonerCount, inWorld[i - 1].PrisonerCount);
+            if (IsVehicleStage(inWorld[i])) continue;
+            EXPECT_GE(inWorld[i].EnemyCount, lastOnFoot->EnemyCount);
+            lastOnFoot = &inWorld[i];
         }
         for (std::size_t i = 0; i < 4; ++i) {
             EXPECT_LT(inWorld[i].GoldPerStar, inWorld[4].GoldPerStar);
-            EXPECT_LT(inWorld[4].EnemyCount, inWorld[i].EnemyCount) << "the boss stage holds fewer enemies";
+            if (IsVehicleStage(inWorld[i])) {
+                EXPECT_EQ(inWorld[i].EnemyCount, 0) << "a vehicle stage gives the enemy star outright";
+            } else {
+                EXPECT_LT(inWorld[4].EnemyCount, inWorld[i].EnemyCount) << "the boss stage holds fewer enemies";
+            }
         }
         for (const auto& s : inWorld) {
             EXPECT_GE(s.PrisonerCount, 2);

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <sys/stat.h>
 
 #include "tests/armory/database_test_fixture.h"
 
@@ -119,6 +120,30 @@ TEST_F(DatabaseInstall, SecondInitInstallsAgainAndReplacesEveryList) {
     ASSERT_EQ(initError(), "");
     EXPECT_EQ(machineGunUpgradePrice(), 275);
     EXPECT_EQ(DatabaseQueryManager::GetLeaderboardRewardModels().size(), 5u);
+}
+
+}  // namespace
+
+namespace {
+
+class DatabaseReinstall : public DatabaseFixture {};
+
+// A copy identical to the packaged one is kept as it is: the start neither removes nor rewrites it.
+TEST_F(DatabaseReinstall, IdenticalInstalledCopyIsNotWrittenAgain) {
+    ASSERT_EQ(initError(), "");
+    DatabaseManager::Close();
+    const auto inodeOf = [](const std::string& path) {
+        struct stat info{};
+        return ::stat(path.c_str(), &info) == 0 ? info.st_ino : 0;
+    };
+    const auto before = inodeOf(installedPath());
+    ASSERT_NE(before, 0u);
+
+    ASSERT_EQ(initError(), "");
+    EXPECT_EQ(inodeOf(installedPath()), before);
+    EXPECT_EQ(readFile(installedPath()), readFile(packagedPath()));
+    EXPECT_TRUE(logged(engine::LogLevel::Info, "Database already installed"));
+    EXPECT_EQ(machineGunUpgradePrice(), 250);
 }
 
 }  // namespace

@@ -18,12 +18,13 @@ protected:
         std::string lastLine;  // its last non-empty line
     };
 
-    // The game with the save of `saveName` (made fresh the first time it is named).
-    Run game(const std::string& arguments, const std::string& saveName) {
+    // The game (or another build of it, such as the showcase) with the save of `saveName` (made
+    // fresh the first time it is named).
+    Run game(const std::string& arguments, const std::string& saveName, const char* executable = QUILLFIRE_GAME_EXE) {
         const std::filesystem::path data = root() / saveName / "data", config = root() / saveName / "config";
         std::filesystem::create_directories(data);
         std::filesystem::create_directories(config);
-        const std::string command = std::string("'") + QUILLFIRE_GAME_EXE + "' --headless --assets-dir '" +
+        const std::string command = std::string("'") + executable + "' --headless --assets-dir '" +
                                     QUILLFIRE_TEST_ASSETS_DIR + "' --data-dir '" + data.string() + "' --config-dir '" +
                                     config.string() + "' " + arguments + " 2>/dev/null";
         Run run;

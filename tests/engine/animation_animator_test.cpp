@@ -338,3 +338,31 @@ TEST_F(AnimatorTest, SceneDataNamesTheController) {
     EXPECT_EQ(missing->currentStateName(), "");
     EXPECT_EQ(errors.size(), 1u);
 }
+
+// Setting by index is setting by name: the same values drive the same transitions, indices
+// follow the controller in use, and a wrong index or type changes nothing.
+TEST_F(AnimatorTest, ParametersSetByIndexAreTheNamedOnes) {
+    animator->setController(fighter());
+    const int run = animator->parameterIndex("Run");
+    const int grounded = animator->parameterIndex("IsGrounded");
+    const int attack = animator->parameterIndex("Attack");
+    ASSERT_GE(run, 0);
+    EXPECT_EQ(animator->parameterIndex("Nothing"), -1);
+
+    animator->setFloat(run, 1.0f);
+    EXPECT_FLOAT_EQ(animator->getFloat("Run"), 1.0f);
+    frames(1);
+    EXPECT_EQ(animator->currentStateName(), "Run");
+    animator->setTrigger(attack);
+    frames(1);
+    EXPECT_EQ(animator->currentStateName(), "Attack");
+    EXPECT_FALSE(animator->isTriggerSet("Attack")) << "the transition used it up";
+
+    animator->setBool(run, true);  // a float: nothing happens
+    animator->setFloat(-1, 2.0f);
+    animator->setFloat(99, 2.0f);
+    EXPECT_FLOAT_EQ(animator->getFloat("Run"), 1.0f);
+    animator->setBool(grounded, false);
+    EXPECT_FALSE(animator->getBool("IsGrounded"));
+    EXPECT_TRUE(warnings.empty());
+}

@@ -180,3 +180,47 @@ TEST_F(PhysicsTest, CodeMovedEntityTeleportsItsBody) {
     EXPECT_NEAR(ball->position().x, 3.0f, 1e-4);
     EXPECT_NEAR(ball->getComponent<RigidBody2D>()->body()->GetPosition().y, 4.0f, 1e-4);
 }
+
+namespace {
+
+// The engine's own step timer stands in for Box2D's, which read the clock a dozen times a step
+// for a profile nobody reads: steps still simulate, and the profile stays at zero.
+TEST_F(EngineTest, PhysicsStepsReadNoClockForBox2dsProfile) {
+    Entity* ground = runtime->createEntity("Ground");
+    ground->addComponent<BoxCollider2D>()->size = {20, 1};
+    Entity* box = runtime->createEntity("Box");
+    box->setPosition({0, 3});
+    box->addComponent<RigidBody2D>();
+    box->addComponent<BoxCollider2D>();
+    frames(30);
+    EXPECT_LT(box->position().y, 3.0f);
+    const b2Profile& profile = runtime->physics().world().GetProfile();
+    EXPECT_EQ(profile.step, 0.0f);
+    EXPECT_EQ(profile.solve, 0.0f);
+    EXPECT_EQ(profile.broadphase, 0.0f);
+}
+
+// Bodies follow entities that code moves (and their children), and nothing else.
+TEST_F(EngineTest, OnlyMovedEntitiesCarryTheirBodies) {
+    Entity* holder = runtime->createEntity("Holder");
+    Entity* sensor = runtime->createEntity("Sensor", holder);
+    sensor->setLocalPosition({1, 0});
+    sensor->addComponent<BoxCollider2D>()->isTrigger = true;
+    Entity* still = runtime->createEntity("Still");
+    still->setPosition({-5, 0});
+    still->addComponent<BoxCollider2D>();
+    frames(2);
+    const auto bodyAt = [](Entity* e) {
+        const b2Vec2 p = e->getComponent<BoxCollider2D>()->fixtures().front()->GetBody()->GetPosition();
+        return Vec2{p.x, p.y};
+    };
+    holder->setPosition({4, 2});
+    frames(1);
+    EXPECT_EQ(bodyAt(sensor), (Vec2{5, 2})) << "the child's own body moved with its parent";
+    EXPECT_EQ(bodyAt(still), (Vec2{-5, 0}));
+    holder->setLocalScale({-1, 1});
+    frames(1);
+    EXPECT_EQ(bodyAt(sensor), (Vec2{3, 2})) << "mirroring the parent moves the child";
+}
+
+}  // namespace

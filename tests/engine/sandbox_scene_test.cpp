@@ -18,7 +18,7 @@ protected:
         EngineTest::SetUp();
         engine::Paths::setAssetsPath(QUILLFIRE_TEST_ASSETS_DIR);
         sandbox::registerSandboxComponents();
-        runtime->scenes().addSceneFolder(std::string(QUILLFIRE_TEST_SOURCE_DIR) + "/tools/showcase/scenes");
+        engine::SceneManager::addSceneFolder(std::string(QUILLFIRE_TEST_SOURCE_DIR) + "/tools/showcase/scenes");
     }
     template <class T>
     T& component(const std::string& entity) {

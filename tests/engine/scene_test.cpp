@@ -1,9 +1,16 @@
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <stdexcept>
+
 #include "engine/physics/collider.h"
 #include "engine/scene/component_registry.h"
 #include "engine/scene/field_reader.h"
 #include "engine/scene/scene_builder.h"
 #include "engine/scene/scene_manager.h"
+#include "engine/platform/paths.h"
 #include "engine_fixture.h"
+#include "support/temp_folder.h"
 
 using engine::Entity;
 using nlohmann::json;
@@ -94,6 +101,70 @@ TEST_F(SceneTest, FailedLoadLeavesCurrentSceneRunning) {
     EXPECT_NE(runtime->find("Alive"), nullptr);
     EXPECT_EQ(runtime->scenes().currentSceneName(), "Good");
     EXPECT_FALSE(runtime->scenes().loadScene("../../etc/passwd"));
+}
+
+namespace {
+// Refuses every scene it is built into, as a stage host does when its stage cannot be built.
+class Refuser : public engine::Component {
+public:
+    void onSceneBuilt() override { throw std::runtime_error("the stage cannot be built"); }
+    void onCreate() override { ++created; }
+    static inline int created = 0;
+};
+}  // namespace
+
+TEST_F(SceneTest, AComponentThatRefusesTheBuiltSceneKeepsTheCurrentOne) {
+    engine::ComponentRegistry::add<Refuser>("Refuser");
+    TempFolder assets("quillfire_scenes");
+    std::filesystem::create_directories(assets.path() / "scenes");
+    engine::Paths::setAssetsPath(assets.path().string());
+    const json refused = scene(json::array({json{{"name", "Host"}, {"children", json::array({json{
+        {"name", "Stage"}, {"components", json::array({json{{"type", "Refuser"}}})}}})}}}));
+    struct Case {
+        const char* name;
+        std::function<std::string(engine::SceneManager&)> load;  // the error
+    };
+    const std::vector<Case> cases = {
+        {"at once from data",
+         [&](engine::SceneManager& scenes) {
+             std::string error;
+             EXPECT_FALSE(scenes.loadSceneFromJson("Refused", refused, &error));
+             return error;
+         }},
+        {"over frames from a file",
+         [&](engine::SceneManager& scenes) {
+             std::ofstream(assets.path() / "scenes" / "Refused.json") << refused.dump();
+             auto load = scenes.loadSceneAsync("Refused");
+             frames(2);
+             EXPECT_TRUE(load->done);
+             EXPECT_TRUE(load->failed);
+             return load->error;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Refuser::created = 0;
+        ASSERT_TRUE(runtime->scenes().loadSceneFromJson("Good", scene(json::array({json{{"name", "Alive"}}}))));
+        const std::string error = c.load(runtime->scenes());
+        EXPECT_NE(error.find("scenes/Refused.json: entity 'Host/Stage' component 'Refuser': the stage cannot be built"),
+                  std::string::npos)
+            << error;
+        EXPECT_EQ(runtime->scenes().currentSceneName(), "Good");
+        EXPECT_NE(runtime->find("Alive"), nullptr);
+        EXPECT_EQ(Refuser::created, 0) << "nothing of the refused scene ran";
+    }
+    engine::Paths::reset();
+}
+
+TEST_F(SceneTest, ABuildWithoutPreparingLeavesTheRefusalToTheLoad) {
+    engine::ComponentRegistry::add<Refuser>("Refuser");
+    const json data = {{"physics", {{"gravity", {0, -12}}}},
+                       {"entities", json::array({json{{"components", json::array({json{{"type", "Refuser"}}})}}})}};
+    engine::BuiltScene built = engine::SceneManager::buildFromJson("Checked", data, false);
+    ASSERT_EQ(built.roots.size(), 1u);
+    ASSERT_TRUE(built.gravity.has_value());
+    EXPECT_FLOAT_EQ(built.gravity->y, -12.0f);
+    EXPECT_THROW(engine::SceneManager::buildFromJson("Checked", data), engine::ContentError);
 }
 
 TEST_F(SceneTest, AsyncLoadCompletesOverFramesAndReportsProgress) {

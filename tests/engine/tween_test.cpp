@@ -128,6 +128,20 @@ TEST_F(TweenTest, PathAtConstantSpeedReportsEachWaypoint) {
     EXPECT_EQ(e->position(), (Vec2{3, 1}));
 }
 
+// Each round of a looping path starts again where the first began and reports its
+// waypoints again.
+TEST_F(TweenTest, LoopingPathReportsEachWaypointOnEveryRound) {
+    Entity* e = runtime->createEntity("T");
+    std::vector<int> reached;
+    Tweens::path(e, {{2, 0}, {2, 2}}, 4.0f, [&](int i) { reached.push_back(i); }).setLoops(-1);
+    frames(121);  // two rounds of 4 units at 4 units/s
+    EXPECT_EQ(reached, (std::vector<int>{0, 1, 0, 1}));
+    frames(6);
+    EXPECT_GT(e->position().x, 0.2f) << "the third round is on its first leg";
+    EXPECT_LT(e->position().x, 1.0f);
+    EXPECT_FLOAT_EQ(e->position().y, 0.0f);
+}
+
 TEST_F(TweenTest, FailingCallbackEndsOnlyThatTween) {
     Entity* a = runtime->createEntity("A");
     Entity* b = runtime->createEntity("B");

@@ -1,4 +1,7 @@
 // The world map of the menu: which stages are open, the pager, the briefing and its Start.
+#include "game/app/popup_manager.h"
+#include "game/menus/daily_reward_component.h"
+#include "game/menus/leaderboard_menu_component.h"
 #include <string>
 #include <vector>
 
@@ -304,7 +307,7 @@ TEST_F(WorldMapTest, AFilledSlotShowsThePictureOfItsKind) {
     EXPECT_TRUE(interactable(std::string(Briefing) + "/Picker/Panel/DamageButton"));
 }
 
-TEST_F(WorldMapTest, TheSideMenuKeepsOnePanelOpenAndLeavesTheOnlineOnesDisabled) {
+TEST_F(WorldMapTest, TheSideMenuKeepsOnePanelOpen) {
     GoldManager::AddGold(600);
     openMenu();
     auto* box = widget<MysteryBoxComponent>("Canvas/MysteryBox");
@@ -314,9 +317,18 @@ TEST_F(WorldMapTest, TheSideMenuKeepsOnePanelOpenAndLeavesTheOnlineOnesDisabled)
     press("Canvas/Map/SideMenu/MysteryBoxButton");
     EXPECT_FALSE(box->IsOpen);
     EXPECT_EQ(recorder->sounds(EnumSound::SfxClick), 2);
-    EXPECT_FALSE(interactable("Canvas/Map/SideMenu/DailyRewardButton"));
-    EXPECT_FALSE(interactable("Canvas/Map/SideMenu/LeaderboardButton"));
-    EXPECT_EQ(text("Canvas/Map/SideMenu/OfflineNotice/Text"), "Not available offline");
+
+    // The daily reward opens in place of the box; the leaderboard closes it and, not logged
+    // in, asks to log in instead of opening.
+    auto* daily = widget<DailyRewardComponent>("Canvas/DailyReward");
+    press("Canvas/Map/SideMenu/MysteryBoxButton");
+    press("Canvas/Map/SideMenu/DailyRewardButton");
+    EXPECT_FALSE(box->IsOpen);
+    EXPECT_TRUE(daily->IsOpen);
+    press("Canvas/Map/SideMenu/LeaderboardButton");
+    EXPECT_FALSE(daily->IsOpen);
+    EXPECT_FALSE(widget<LeaderboardMenuComponent>("Canvas/Leaderboard")->IsOpen);
+    PopUpManager::ClearPopUp();
 
     // A box bought from the map is credited and counted on the menu at once.
     press("Canvas/Map/SideMenu/MysteryBoxButton");

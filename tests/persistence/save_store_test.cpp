@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 
 #include "engine/platform/log.h"
@@ -131,6 +133,48 @@ TEST_F(SaveStore, TwoWritesLeaveOnePairAndTheFirstAsBackup) {
     EXPECT_EQ(data.version, 2);
     EXPECT_EQ(ReadFile(SaveLoadDataManager::BackupPath()), first);
     EXPECT_FALSE(fs::exists(SavePath().string() + ".tmp"));
+}
+
+// Every write replaces the file (a new file renamed over it), so an unchanged inode means
+// nothing was written.
+ino_t InodeOf(const fs::path& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 ? info.st_ino : 0;
+}
+
+TEST_F(SaveStore, WritingTheBytesTheFileHoldsWritesNothing) {
+    SaveLoadDataManager::SaveObject(EnumSaveLoadData::GameData, ModelOf({{EnumPlayerDetails::Gold, "10"}}));
+    SaveLoadDataManager::SaveObject(EnumSaveLoadData::GameData, ModelOf({{EnumPlayerDetails::Gold, "20"}}));
+    const ino_t written = InodeOf(SavePath());
+    const std::string backup = ReadFile(SaveLoadDataManager::BackupPath());
+
+    EXPECT_TRUE(SaveLoadDataManager::SaveObject(EnumSaveLoadData::GameData, ModelOf({{EnumPlayerDetails::Gold, "20"}})));
+    EXPECT_EQ(InodeOf(SavePath()), written);
+    EXPECT_EQ(ReadFile(SaveLoadDataManager::BackupPath()), backup) << "the backup stays the save before the last change";
+
+    EXPECT_TRUE(SaveLoadDataManager::SaveObject(EnumSaveLoadData::GameData, ModelOf({{EnumPlayerDetails::Gold, "30"}})));
+    EXPECT_NE(InodeOf(SavePath()), written);
+    EXPECT_EQ(SaveLoadDataManager::LoadObject(EnumSaveLoadData::GameData)->PlayerDataDetails.at(0).Value, "30");
+}
+
+// The comparison is with the file as it is on disk, not with what the store wrote last.
+TEST_F(SaveStore, AFileChangedOnDiskIsWrittenAgain) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> change;
+    };
+    const std::vector<Case> cases = {
+        {"removed", [](const fs::path& save) { fs::remove(save); }},
+        {"holding another record", [](const fs::path& save) { WriteFile(save, Encode({{0, ModelOf({{EnumPlayerDetails::Gold, "5"}})}})); }},
+        {"damaged", [](const fs::path& save) { WriteFile(save, "not a save"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SaveLoadDataManager::SaveObject(EnumSaveLoadData::GameData, ModelOf({{EnumPlayerDetails::Gold, "20"}}));
+        c.change(SavePath());
+        EXPECT_TRUE(SaveLoadDataManager::SaveObject(EnumSaveLoadData::GameData, ModelOf({{EnumPlayerDetails::Gold, "20"}})));
+        EXPECT_EQ(nrbf::DecodeSaveFile(ReadFile(SavePath())).pairs.at(0).model->PlayerDataDetails.at(0).Value, "20");
+    }
 }
 
 TEST_F(SaveStore, UnknownKeysAndMembersSurviveLoadAndSave) {

@@ -310,8 +310,22 @@ INSTANTIATE_TEST_SUITE_P(
                       BadRecordingCase{"ThreeWords", "quillfire-input 1\n5 JumpDown now\n"},
                       BadRecordingCase{"AfterTheEnd", "quillfire-input 1\nend 10\n12 JumpDown\n"},
                       BadRecordingCase{"EndBeforeACommand", "quillfire-input 1\n12 JumpDown\nend 10\n"},
-                      BadRecordingCase{"BadWorld", "quillfire-input 1\nworld 0\n"}),
+                      BadRecordingCase{"BadWorld", "quillfire-input 1\nworld 0\nend 10\n"},
+                      BadRecordingCase{"CutShort", "quillfire-input 1\nworld 1\nstage 1\nseed 1\n5 JumpDown\n"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ControlsTest, LoadingARecordingThatIsNoFileSaysSo) {
+    std::filesystem::create_directories(root / "folder");
+    for (const std::string name : {"folder", "missing.txt"}) {
+        SCOPED_TRACE(name);
+        try {
+            InputRecordingModel::Load((root / name).string());
+            ADD_FAILURE() << "loaded";
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find("is not a file"), std::string::npos) << e.what();
+        }
+    }
+}
 
 // A scene load, then commands at known steps.
 TEST_F(ControlsTest, ReplayFeedsEachCommandBeforeItsStep) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -190,6 +191,37 @@ TEST_F(GameOverSuccessTest, AZeroAwardStillLeadsBackToTheMenuWithoutDoubling) {
     click("MissionSuccess/MainMenuButton");
     EXPECT_FALSE(GameManager::GetIsUpdateGoldWithAnimation()) << "no gold to count up in the menu";
     EXPECT_EQ(TransitionManager::LoadingSceneName(), ConstantsManager::MenuScene);
+}
+
+// A balance row gone wrong must never take the player's gold away at the end of a stage.
+TEST_F(GameOverSuccessTest, ANegativeAwardAddsNothingAndTakesNothing) {
+    struct Case {
+        const char* name;
+        int goldPerStar;
+        int coins;
+    };
+    const Case cases[] = {
+        {"negative gold per star", -1000000, 0},
+        {"negative gold per star outweighs the coins", -50, 29},
+        {"lowest gold per star", INT_MIN, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        runtime->destroy(&screen->entity());
+        screen = addEndScreen();
+        PlayerDataManager::SetInt(EnumPlayerDetails::Gold, 1199);
+        playStage(1, 1);
+        LevelRewardManager::SetRewardCondition(c.goldPerStar, 0, 0);
+        score(0, 0, c.coins);
+
+        GameOverManager::MissionSuccess();
+        finishAnimations();
+        EXPECT_EQ(screen->GetGoldCount(), 0);
+        EXPECT_EQ(GoldManager::GetGold(), 1199);
+        EXPECT_EQ(goldLine(), "Gold: 0");
+        EXPECT_TRUE(shown("MissionSuccess/MainMenuButton"));
+        EXPECT_FALSE(shown("MissionSuccess/DoubleRewardsButton"));
+    }
 }
 
 TEST_F(GameOverSuccessTest, TheTutorialAwardsThreeStarsAtTenGoldAndStoresNoProgress) {

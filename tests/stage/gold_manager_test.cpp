@@ -52,6 +52,47 @@ TEST_F(GoldTest, ChangesAreSavedAndSurviveAReload) {
     EXPECT_EQ(storedGold(), "500");
 }
 
+TEST_F(GoldTest, ARewardNeverLowersTheBalance) {
+    struct Case {
+        const char* name;
+        int reward;
+        int expected;
+    };
+    const Case cases[] = {
+        {"positive reward", 329, 1528},
+        {"no reward", 0, 1199},
+        {"negative reward", -3000000, 1199},
+        {"lowest integer", INT_MIN, 1199},
+        {"reward past the top", INT_MAX, INT_MAX},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        storeGold("1199");
+        GoldProbe display;
+        GoldManager::AddGoldComponent(&display);
+
+        GoldManager::AddReward(c.reward);
+
+        EXPECT_EQ(GoldManager::GetGold(), c.expected);
+        EXPECT_EQ(display.seen, std::vector<int>{c.expected}) << "told like any change of gold";
+        GoldManager::RemoveGoldComponent(&display);
+    }
+}
+
+TEST_F(GoldTest, SpendingAlongsideOtherKeysStoresThemAndTheBalanceTogether) {
+    storeGold("1000");
+    GoldProbe display;
+    GoldManager::AddGoldComponent(&display);
+    std::filesystem::remove(savePath());
+
+    EXPECT_TRUE(GoldManager::AddGold(-300, {{EnumPlayerDetails::ArmoryHead, R"({"ArmoryHeadModels":[]})"}}));
+
+    EXPECT_EQ(display.seen, std::vector<int>{700});
+    reloadSave();
+    EXPECT_EQ(storedGold(), "700");
+    EXPECT_EQ(PlayerDataManager::GetValue(EnumPlayerDetails::ArmoryHead), R"({"ArmoryHeadModels":[]})");
+}
+
 TEST_F(GoldTest, EachDisplayIsToldOnceInRegistrationOrder) {
     GoldProbe first;
     GoldProbe second;

@@ -114,7 +114,29 @@ INSTANTIATE_TEST_SUITE_P(
                    [](MapText& m) {
                        m.object("Spring", 2, 1, json::array({MapText::prop("BoxCollider2D.offset", "object", 77)}));
                    },
-                   {"object 3", "missing object"}}),
+                   {"object 3", "missing object"}},
+        BadMapCase{"MarkerFarOutside", [](MapText& m) { m.json()["layers"][1]["objects"][0]["x"] = 1e308; },
+                   {"layer 'Markers' object 1", "\"x\" is 1e+308", "out of range"}},
+        BadMapCase{"HugeRectangle",
+                   [](MapText& m) {
+                       m.object("KillZone", 3, 0, json::array(), 1, 1);
+                       m.json()["layers"][2]["objects"][0]["width"] = 1e300;
+                   },
+                   {"object 3", "\"width\"", "out of range"}},
+        BadMapCase{"HugeRotation", [](MapText& m) { m.json()["layers"][1]["objects"][1]["rotation"] = -1e200; },
+                   {"object 2", "\"rotation\"", "out of range"}},
+        BadMapCase{"HugeLayerOffset", [](MapText& m) { layerNamed(m.json(), "Markers")["offsetx"] = 5e6; },
+                   {"layer 'Markers'", "\"offsetx\"", "out of range"}},
+        BadMapCase{"HugeFloatOverride",
+                   [](MapText& m) { m.object("Spring", 2, 1, json::array({MapText::prop("Spring.force", "float", 1e308)})); },
+                   {"object 3 property 'Spring.force'", "out of range"}},
+        BadMapCase{"WholeNumberPastInt32",
+                   [](MapText& m) {
+                       m.object("Checkpoint", 3, 1, json::array({MapText::prop("respawnIndex", "int", 1099511627777LL)}));
+                   },
+                   {"object 3 property 'respawnIndex'", "out of range for a whole number"}},
+        BadMapCase{"MapWidthPastInt32", [](MapText& m) { m.json()["width"] = 4294967304ull; },
+                   {"\"width\" is 4294967304", "out of range"}}),
     [](const ::testing::TestParamInfo<BadMapCase>& info) { return std::string(info.param.label); });
 
 TEST_F(StageLoaderTest, NotJsonIsReportedWithTheFile) {

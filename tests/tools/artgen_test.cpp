@@ -517,7 +517,7 @@ TEST(ArtgenGenerated, TilesAndBackdropStripsHaveTheirFixedSizes) {
         int w, h;  // -1: any
     };
     std::vector<Case> cases;
-    // Every world has the same tiles under its own prefix, so a stage changes world by prefix.
+    // Every world has world 1's tiles under its own prefix, so a stage changes world by prefix.
     for (const std::string world : {"1", "2", "3"}) {
         for (const std::string tile : {"ground_fill", "ground_top", "ground_top_left", "ground_top_right", "ground_left",
                                        "ground_right", "ground_bottom", "ground_bottom_left", "ground_bottom_right",
@@ -530,9 +530,9 @@ TEST(ArtgenGenerated, TilesAndBackdropStripsHaveTheirFixedSizes) {
     // A parallax layer repeats every sprite width, so each strip is one full view wide.
     for (const std::string strip : {"sky", "mountains", "hills", "trees"})
         cases.push_back({"background_w1", "bg/w1/" + strip, 320, -1});
-    for (const std::string strip : {"sky", "mesas", "dunes", "rocks"})
+    for (const std::string strip : {"sky", "mesas", "walls", "dunes"})
         cases.push_back({"background_w2", "bg/w2/" + strip, 320, -1});
-    for (const std::string strip : {"sky", "mountains", "hills", "pines"})
+    for (const std::string strip : {"sky", "peaks", "crags", "pines", "lake", "lake_ridges", "weed"})
         cases.push_back({"background_w3", "bg/w3/" + strip, 320, -1});
     for (const auto& c : cases) {
         ASSERT_TRUE(atlases.count(c.atlas) && atlases.at(c.atlas)["sprites"].contains(c.name)) << c.name;

@@ -6,9 +6,10 @@
 #include "game/app/boot/command_line.h"
 #include "tools/sandbox/sandbox_components.h"
 #include "tools/showcase/look_test_components.h"
+#include "tools/showcase/menu_showcase_components.h"
 
 // The game booted as usual, with the showcase scenes and their components added.
-// `quillfire-showcase [--scene LookTest|Sandbox] [the game's run options]`
+// `quillfire-showcase [--scene LookTest|Sandbox|Armory] [the game's run options]`
 int main(int argc, char** argv) {
     CLI::App cli{"Quillfire showcase"};
     GameCommandLine options;
@@ -19,7 +20,8 @@ int main(int argc, char** argv) {
     std::unique_ptr<engine::Application> booted = BootGame(options, cli.count("--seed") > 0);
     if (!booted) return 1;
     RegisterLookTestComponents();
+    RegisterMenuShowcaseComponents();
     sandbox::registerSandboxComponents();
-    booted->runtime().scenes().addSceneFolder(QUILLFIRE_SHOWCASE_SCENES_DIR);
+    engine::SceneManager::addSceneFolder(QUILLFIRE_SHOWCASE_SCENES_DIR);
     return RunGame(*booted, options);
 }

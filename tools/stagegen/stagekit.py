@@ -46,30 +46,49 @@ def jump_length(rise):
     return (JUMP_SPEED + math.sqrt(JUMP_SPEED ** 2 - 2 * GRAVITY * rise)) / GRAVITY * RUN_SPEED
 
 
-# ---- tilesets: local ids follow the packed world atlas grid (4 columns, 1 px margin and
+# ---- tilesets: local ids follow the packed world1 atlas grid (4 columns, 1 px margin and
 # spacing; the 16 x 16 tiles by name, then the 16 x 8 ones), so Tiled shows the right pictures
-# when the built atlas sits beside the map. The wall tiles carry no flag: they only draw. Every
-# world's atlas (world1, world2, world3) has the same tiles under its own prefix (tile/w2/...).
-TILES = [
-    ("ground_bottom", "solid"), ("ground_bottom_left", "solid"), ("ground_bottom_right", "solid"),
-    ("ground_fill", "solid"), ("ground_left", "solid"), ("ground_right", "solid"),
-    ("ground_top", "solid"), ("ground_top_left", "solid"), ("ground_top_right", "solid"),
-    ("pit_floor", "solid"), ("spikes", "killer"), ("stone", "solid"), ("stone_slit", None),
-    ("stone_top", "solid"), ("stone_wall", None), ("bridge", "oneway"),
-    ("platform_left", "oneway"), ("platform_mid", "oneway"), ("platform_right", "oneway"),
+# when the built atlas sits beside the map. The wall tiles carry no flag: they only draw.
+WORLD1 = [
+    ("tile/w1/ground_bottom", "solid"), ("tile/w1/ground_bottom_left", "solid"), ("tile/w1/ground_bottom_right", "solid"),
+    ("tile/w1/ground_fill", "solid"), ("tile/w1/ground_left", "solid"), ("tile/w1/ground_right", "solid"),
+    ("tile/w1/ground_top", "solid"), ("tile/w1/ground_top_left", "solid"), ("tile/w1/ground_top_right", "solid"),
+    ("tile/w1/pit_floor", "solid"), ("tile/w1/spikes", "killer"), ("tile/w1/stone", "solid"), ("tile/w1/stone_slit", None),
+    ("tile/w1/stone_top", "solid"), ("tile/w1/stone_wall", None), ("tile/w1/bridge", "oneway"),
+    ("tile/w1/platform_left", "oneway"), ("tile/w1/platform_mid", "oneway"), ("tile/w1/platform_right", "oneway"),
 ]
+WORLD1_IMAGE = ("../art/world1.png", 69, 78, 4)
+PROPS = [("prop/ladder", "ladder"), ("prop/ladder_top", "ladder")]
+PROPS_IMAGE = ("../art/props.png", 118, 130, 6)
+
+# The terrain tiles of the later worlds (assets/art/world2.art, world3.art): the same roles as
+# world 1's under the world's prefix, plus rock teeth or icicles hanging from a ceiling; world 3
+# has the lake bed as a second ground and ice as a second stone.
+GROUND_SHAPES = ("bottom", "bottom_left", "bottom_right", "fill", "left", "right", "top", "top_left", "top_right")
+HALF_HIGH = {"bridge", "platform_left", "platform_mid", "platform_right"}
+WORLD_MATERIALS = {2: (("ground",), ("stone",)), 3: (("ground", "lakebed"), ("stone", "ice"))}
 
 
 def world_tiles(world):
-    return [("tile/w%d/%s" % (world, name), flag) for (name, flag) in TILES]
-
-
-def world_image(world):
-    return ("../art/world%d.png" % world, 69, 78, 4)
-
-
-WORLD1 = world_tiles(1)
-WORLD1_IMAGE = world_image(1)
+    """The tileset of a later world in the order of its packed atlas: the 16 x 16 tiles by name,
+    then the 16 x 8 ones, so Tiled shows the right pictures when the built atlas sits beside the
+    map. Returns the tiles and the atlas picture (path, width, height, columns)."""
+    grounds, stones = WORLD_MATERIALS[world]
+    flags = {}
+    for g in grounds:
+        flags.update({"%s_%s" % (g, shape): "solid" for shape in GROUND_SHAPES})
+    for st in stones:
+        flags.update({st: "solid", st + "_top": "solid"})
+    flags.update({"pit_floor": "solid", "spikes": "killer", "spikes_down": "killer", "stone_slit": None,
+                  "stone_wall": None, "bridge": "oneway", "platform_left": "oneway", "platform_mid": "oneway",
+                  "platform_right": "oneway"})
+    names = sorted(n for n in flags if n not in HALF_HIGH) + sorted(n for n in flags if n in HALF_HIGH)
+    tiles = [("tile/w%d/%s" % (world, n), flags[n]) for n in names]
+    columns = int(math.isqrt(len(tiles)))
+    height = 1
+    for row in range(0, len(names), columns):
+        height += (8 if all(n in HALF_HIGH for n in names[row:row + columns]) else PX) + 1
+    return tiles, ("../art/world%d.png" % world, columns * (PX + 1) + 1, height, columns)
 
 
 def _strip(name, parallaxx, atlas, sprite, bottom):
@@ -80,18 +99,16 @@ def _sky(atlas, sprite):
     return ("Sky", 0.0, [("gradient", "bool", True), ("scale", "float", 1.6), ("sprite", "string", atlas + ":" + sprite)])
 
 
-# Each world's backdrop, back to front: a sky that stays behind the view and three strips
-# scrolling ever faster toward the front.
+# Each world's backdrop on land, back to front: a sky that stays behind the view and three
+# strips scrolling ever faster toward the front. A stage may set its own (the lake's water).
 BACKDROPS = {
     1: [_sky("background_w1", "bg/w1/sky"), _strip("Mountains", 0.1, "background_w1", "bg/w1/mountains", 3.0),
         _strip("Hills", 0.3, "background_w1", "bg/w1/hills", 2.0), _strip("Trees", 0.55, "background_w1", "bg/w1/trees", 1.5)],
     2: [_sky("background_w2", "bg/w2/sky"), _strip("Mesas", 0.1, "background_w2", "bg/w2/mesas", 3.0),
-        _strip("Dunes", 0.3, "background_w2", "bg/w2/dunes", 2.0), _strip("Rocks", 0.55, "background_w2", "bg/w2/rocks", 1.5)],
-    3: [_sky("background_w3", "bg/w3/sky"), _strip("Mountains", 0.1, "background_w3", "bg/w3/mountains", 3.0),
-        _strip("Hills", 0.3, "background_w3", "bg/w3/hills", 2.0), _strip("Pines", 0.55, "background_w3", "bg/w3/pines", 1.5)],
+        _strip("Walls", 0.3, "background_w2", "bg/w2/walls", 2.0), _strip("Dunes", 0.55, "background_w2", "bg/w2/dunes", 1.0)],
+    3: [_sky("background_w3", "bg/w3/sky"), _strip("Peaks", 0.1, "background_w3", "bg/w3/peaks", 3.0),
+        _strip("Crags", 0.3, "background_w3", "bg/w3/crags", 2.5), _strip("Pines", 0.55, "background_w3", "bg/w3/pines", 2.0)],
 }
-PROPS = [("prop/ladder", "ladder"), ("prop/ladder_top", "ladder")]
-PROPS_IMAGE = ("../art/props.png", 118, 130, 6)
 
 
 def _tileset(name, atlas, first, tiles, image):
@@ -111,31 +128,38 @@ def _tileset(name, atlas, first, tiles, image):
 
 
 class Stage:
-    def __init__(self, width, height=24, base=4, title="", capstones=False, world=1):
+    def __init__(self, width, height=24, base=4, title="", capstones=False, arena=False, world=1,
+                 ground="ground", player=None):
         self.W, self.H = width, height
-        self.world = world             # whose tiles and backdrop the stage wears (1, 2 or 3)
         self.title = title
+        self.arena = arena             # an arena map: played, not finished, so it needs no goal
         self.capstones = capstones     # stone with open sky above wears a mossy capstone
+        self.world = world
+        self.ground_material = ground  # which ground the terrain is made of (world 3: "lakebed")
+        self.player = player           # the player template when it is not the soldier
         self.ground = [base] * width   # ground height per column, 0 = a pit
-        self.stone = set()             # (x, y) cells of stone
+        self.stone = {}                # (x, y) cells of stone -> its material
         self.platforms = []            # (x0, x1, top): one-way ledges
         self.bridges = []              # (x0, x1, top)
         self.ladders = []              # (x, bottom, top)
         self.spike_tiles = []          # (x, y) killer tiles
+        self.hanging_tiles = []        # (x, y) killer tiles hanging from a ceiling
         self.pit_floors = []           # (x0, x1): pit bottoms, one row of floor tiles
         self.decor = {}                # (x, y) -> sprite of the decoration layer
         self.backdrop = list(BACKDROPS[world])
         self.layers = {name: [] for name in ("Markers", "Mechanisms", "Props", "Pickups", "Prisoners", "Enemies")}
         self._next_id = 1
         self.enemy_tuning = {}         # kind -> properties added to every placement
-        tiles = world_tiles(world)
+        self.tiles, self.tiles_image = (WORLD1, WORLD1_IMAGE) if world == 1 else world_tiles(world)
+        self.prefix = "tile/w%d/" % world
+        tiles = self.tiles
         self.gid = {name: i + 1 for i, (name, _) in enumerate(tiles)}
         self.ladder_first = len(tiles) + 1
         self.gid.update({name: self.ladder_first + i for i, (name, _) in enumerate(PROPS)})
 
     def tile(self, name):
         """The sprite of one of the world's tiles, e.g. tile("stone_wall") -> "tile/w2/stone_wall"."""
-        return "tile/w%d/%s" % (self.world, name)
+        return self.prefix + name
 
     # ---- terrain
     def set_ground(self, x0, x1, h):
@@ -146,10 +170,18 @@ class Stage:
         """A gap in the ground; `kill_zones` puts a floor and a kill zone at its bottom."""
         self.set_ground(x0, x1, 0)
 
-    def stone_block(self, x0, x1, y0, y1):
+    def stone_block(self, x0, x1, y0, y1, material="stone"):
         for x in range(x0, x1):
             for y in range(y0, y1):
-                self.stone.add((x, y))
+                self.stone[(x, y)] = material
+
+    def ceiling(self, x0, x1, bottom, material="stone"):
+        """Rock or ice from `bottom` up to the top of the map: what a vehicle flies under."""
+        self.stone_block(x0, x1, bottom, self.H, material)
+
+    def hanging_spikes(self, x0, x1, y):
+        """Killer tiles hanging in row y from the ceiling above them, one per column."""
+        self.hanging_tiles += [(x, y) for x in range(x0, x1)]
 
     def platform(self, x0, x1, top):
         self.platforms.append((x0, x1, top))
@@ -331,6 +363,65 @@ class Stage:
             raise SystemExit("route blocked:\n  " + "\n  ".join(problems))
         return notes
 
+    # ---- the flight route of a vehicle stage
+    def blocked_cells(self):
+        """Cells a vehicle cannot pass: terrain, ledges and bridges (they hold it from above),
+        killer tiles, spikes and kill zones."""
+        cells = set()
+        for x in range(self.W):
+            cells |= {(x, y) for y in range(self.ground[x])}
+        cells |= set(self.stone)
+        for (x0, x1, top) in self.platforms + self.bridges:
+            cells |= {(x, top - 1) for x in range(x0, x1)}
+        cells |= set(self.spike_tiles) | set(self.hanging_tiles)
+        for o in self.layers["Mechanisms"]:
+            if o["type"] in ("KillZone", "Spikes"):
+                x0 = int(o["x"] / PX)
+                x1 = max(x0 + 1, int(math.ceil((o["x"] + o["width"]) / PX)))
+                top = self.H - int(o["y"] / PX)
+                bottom = top - max(1, int(math.ceil(o["height"] / PX)))
+                cells |= {(x, y) for x in range(x0, x1) for y in range(bottom, top)}
+        return cells
+
+    def check_flight(self, start, goal_x, half_size, slope, step=0.25):
+        """Flies the stage from `start` (x, y) to the column `goal_x` the way a vehicle moves:
+        always forward, its height changing by at most `slope` units per unit forward, its
+        body (`half_size`: half its width and height, with room to spare) never touching
+        anything in `blocked_cells`. Fails naming the first column no height of the way gets
+        past. Returns the narrow openings met, for the route notes: ("gate", first x, last x,
+        lowest and highest height the body can take there)."""
+        blocked = self.blocked_cells()
+        hw, hh = half_size
+
+        def free(x, y):
+            for cx in range(int(math.floor(x - hw)), int(math.floor(x + hw)) + 1):
+                for cy in range(int(math.floor(y - hh)), int(math.floor(y + hh)) + 1):
+                    if (cx, cy) in blocked:
+                        return False
+            return True
+
+        heights = [k * step for k in range(int(self.H / step) + 1)]
+        x = start[0]
+        reach = {min(heights, key=lambda h: abs(h - start[1]))}
+        if not free(x, start[1]):
+            raise SystemExit("flight blocked: the start at %.1f, %.1f is inside something" % start)
+        notes = []
+        while x < goal_x:
+            x += 1.0
+            nxt = {h for h in heights if free(x, h) and any(abs(h - r) <= slope + 1e-9 for r in reach)}
+            if not nxt:
+                raise SystemExit("flight blocked at x %.1f: no way on from heights %.2f..%.2f"
+                                 % (x, min(reach), max(reach)))
+            if max(nxt) - min(nxt) < 3 * hh + 2:
+                low, high = round(min(nxt), 2), round(max(nxt), 2)
+                if notes and notes[-1][2] == round(x - 1.0, 1):
+                    _, first, _, lo, hi = notes[-1]
+                    notes[-1] = ("gate", first, round(x, 1), min(lo, low), max(hi, high))
+                else:
+                    notes.append(("gate", round(x, 1), round(x, 1), low, high))
+            reach = nxt
+        return notes
+
     # ---- the map
     def _terrain_cells(self):
         W, H = self.W, self.H
@@ -338,8 +429,8 @@ class Stage:
         for x in range(W):
             for y in range(self.ground[x]):
                 solid[y][x] = "ground"
-        for (x, y) in self.stone:
-            solid[y][x] = "stone"
+        for (x, y), material in self.stone.items():
+            solid[y][x] = material
         cells = [[0] * W for _ in range(H)]
 
         def is_ground(x, y):
@@ -350,11 +441,11 @@ class Stage:
         for y in range(H):
             for x in range(W):
                 kind = solid[y][x]
-                if kind == "stone":
-                    name = "stone"
+                if kind is not None and kind != "ground":
+                    name = kind
                     if self.capstones and not is_ground(x, y + 1):
-                        name = "stone_top"
-                    cells[y][x] = self.gid[self.tile(name)]
+                        name = kind + "_top"
+                    cells[y][x] = self.gid[self.prefix + name]
                 elif kind == "ground":
                     up, down = is_ground(x, y + 1), is_ground(x, y - 1)
                     left, right = is_ground(x - 1, y), is_ground(x + 1, y)
@@ -368,19 +459,23 @@ class Stage:
                         name = "ground_right"
                     else:
                         name = "ground_fill"
-                    cells[y][x] = self.gid[self.tile(name)]
+                    if self.ground_material != "ground":
+                        name = self.ground_material + name[len("ground"):]
+                    cells[y][x] = self.gid[self.prefix + name]
         for (x0, x1, top) in self.platforms:
             for x in range(x0, x1):
                 name = "platform_left" if x == x0 else "platform_right" if x == x1 - 1 else "platform_mid"
-                cells[top - 1][x] = self.gid[self.tile(name)]
+                cells[top - 1][x] = self.gid[self.prefix + name]
         for (x0, x1, top) in self.bridges:
             for x in range(x0, x1):
-                cells[top - 1][x] = self.gid[self.tile("bridge")]
+                cells[top - 1][x] = self.gid[self.prefix + "bridge"]
         for (x, y) in self.spike_tiles:
-            cells[y][x] = self.gid[self.tile("spikes")]
+            cells[y][x] = self.gid[self.prefix + "spikes"]
+        for (x, y) in self.hanging_tiles:
+            cells[y][x] = self.gid[self.prefix + "spikes_down"]
         for (x0, x1) in self.pit_floors:
             for x in range(x0, x1):
-                cells[0][x] = self.gid[self.tile("pit_floor")]
+                cells[0][x] = self.gid[self.prefix + "pit_floor"]
         return cells
 
     def _ladder_cells(self):
@@ -427,14 +522,20 @@ class Stage:
             if objects:
                 layers.append({"draworder": "topdown", "id": next_lid(), "name": name, "objects": objects,
                                "opacity": 1, "type": "objectgroup", "visible": True, "x": 0, "y": 0})
+        properties = [{"name": "title", "type": "string", "value": self.title}]
+        if self.player:
+            properties.append({"name": "playerTemplate", "type": "string", "value": self.player})
+        if self.arena:
+            properties.append({"name": "arena", "type": "bool", "value": True})
+        atlas = "world%d" % self.world
         return {
             "compressionlevel": -1, "height": self.H, "infinite": False, "layers": layers,
             "nextlayerid": len(layers) + 1, "nextobjectid": self._next_id, "orientation": "orthogonal",
             "renderorder": "right-down", "tiledversion": "1.10.2", "tileheight": PX, "tilewidth": PX,
             "type": "map", "version": "1.10", "width": self.W,
-            "properties": [{"name": "title", "type": "string", "value": self.title}],
+            "properties": properties,
             "tilesets": [
-                _tileset("world%d" % self.world, "world%d" % self.world, 1, world_tiles(self.world), world_image(self.world)),
+                _tileset(atlas, atlas, 1, self.tiles, self.tiles_image),
                 _tileset("ladders", "props", self.ladder_first, PROPS, PROPS_IMAGE),
             ],
         }

@@ -8,11 +8,30 @@
 #include "engine/platform/log.h"
 #include "engine/render/renderer.h"
 #include "game/app/app_launcher.h"
+#include "game/app/boot/arena_run.h"
 #include "game/app/boot/game_components.h"
 #include "game/app/boot/run_summary.h"
 #include "game/app/boot/stage_run.h"
 #include "game/app/boot/ui_script_runner.h"
 #include "game/app/constants_manager.h"
+#include "game/app/boot/embedded_backend.h"
+#include "game/menus/debug_component.h"
+#include "game/online/backend_manager.h"
+#include "game/online/social_network.h"
+
+bool ConfigureOnlineServices(const GameCommandLine& options) {
+    if (options.backend.empty()) {
+        BackendManager::SetAddress(ConstantsManager::BackendUrl);
+        BackendManager::SetStartWhenAbsent(&StartEmbeddedBackend);
+    } else {
+        // A backend named on the command line is used as it is, never replaced by one of ours.
+        BackendManager::SetStartWhenAbsent(nullptr);
+        if (!BackendManager::SetAddress(options.backend)) return false;
+    }
+    SocialNetworkManager::Set(nullptr);
+    SocialNetworkManager::SetAutomaticChoice(options.socialUser);
+    return true;
+}
 
 std::unique_ptr<engine::Application> BootGame(GameCommandLine& options, bool seedGiven) {
     engine::ApplicationInfo::setName("Quillfire", "quillfire");
@@ -25,14 +44,18 @@ std::unique_ptr<engine::Application> BootGame(GameCommandLine& options, bool see
             return nullptr;
         }
     }
-    if (!PrepareStageRun(options, seedGiven)) return nullptr;
+    if (!PrepareStageRun(options, seedGiven) || !PrepareArenaRun(options)) return nullptr;
     if (options.app.scene.empty()) options.app.scene = ConstantsManager::TitleScene;
     AppLauncher::SetCommandLineDebug(options.debug);
+    if (!ConfigureOnlineServices(options)) return nullptr;
     auto app = std::make_unique<engine::Application>(options.app);
     RegisterGameComponents();
     StartRunSummary();
+    // The debug panel exists only in debug runs.
+    if (options.debug) DebugComponent::Create();
     StartStageRun(*app, options);
     if (script) StartUiScript(*app, std::move(*script));
+    StartArenaRun(*app, options);
     return app;
 }
 
@@ -55,6 +78,7 @@ int RunGame(engine::Application& app, const GameCommandLine& options) {
     }
 
     int status = app.run();
+    FinishArenaRun();
     if (status == 0 && !options.screenshot.empty()) {
         engine::Renderer& renderer = window ? window->renderer() : *offscreen;
         renderer.render();

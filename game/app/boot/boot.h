@@ -15,6 +15,11 @@ class Application;
 // script cannot be read (logged).
 std::unique_ptr<engine::Application> BootGame(GameCommandLine& options, bool seedGiven);
 
+// The backend's address and the social login's headless choice from the command line; without
+// --backend the default address, with the embedded backend started there when none answers.
+// False (logged) for an address that is not http://HOST:PORT.
+bool ConfigureOnlineServices(const GameCommandLine& options);
+
 // Runs a booted game to its end: in a window unless headless (headless runs draw only when a
 // screenshot is asked for), then the screenshot and the end of the stage run. Returns the
 // process exit status.

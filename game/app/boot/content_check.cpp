@@ -1,15 +1,18 @@
 #include "game/app/boot/content_check.h"
 
-#include <filesystem>
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <ostream>
 
+#include "engine/platform/bounded_json.h"
 #include "engine/app/engine_components.h"
 #include "engine/platform/atomic_file.h"
 #include "engine/platform/paths.h"
 #include "engine/scene/scene_builder.h"
+#include "engine/scene/component_registry.h"
+#include "engine/scene/scene_manager.h"
 #include "engine/scene/template_library.h"
 #include "game/app/boot/game_components.h"
 #include "game/app/game_resource_component.h"
@@ -17,12 +20,14 @@
 #include "game/armory/database_query_manager.h"
 #include "game/stage/stage_content_check.h"
 #include "game/app/game_manager.h"
+#include "game/stage/world_stage_build.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 constexpr std::size_t kMaxContentFile = 32u << 20;
+// The stages the world map can open.
 
 std::vector<fs::path> jsonFilesUnder(const fs::path& dir) {
     std::vector<fs::path> files;
@@ -35,18 +40,22 @@ std::vector<fs::path> jsonFilesUnder(const fs::path& dir) {
     return files;
 }
 
+// A message that starts with its own file name loses it: the file is printed in front.
+std::string withoutFile(const std::string& message, const std::string& file) {
+    return message.rfind(file + ": ", 0) == 0 ? message.substr(file.size() + 2) : message;
+}
+
+// Each scene as a load builds it, physics settings included (the stage a game scene hosts is
+// built per registry record, below).
 void checkScenes(std::vector<ContentProblem>& problems) {
     const fs::path dir = engine::Paths::asset("scenes");
     for (const auto& file : jsonFilesUnder(dir)) {
-        const std::string name = "scenes/" + fs::relative(file, dir).replace_extension().string() + ".json";
+        const std::string scene = fs::relative(file, dir).replace_extension().string();
+        const std::string name = "scenes/" + scene + ".json";
         try {
-            std::string text;
-            std::string error;
-            if (!engine::readWholeFile(file.string(), text, kMaxContentFile, &error)) throw std::runtime_error(error);
-            const auto scene = nlohmann::json::parse(text);
-            for (const auto& def : scene.at("entities")) engine::SceneBuilder::build(def, name);
+            engine::SceneManager::build(scene, false);
         } catch (const std::exception& e) {
-            problems.push_back({name, e.what()});
+            problems.push_back({name, withoutFile(e.what(), name)});
         }
     }
 }
@@ -55,10 +64,37 @@ void checkTemplates(std::vector<ContentProblem>& problems) {
     const fs::path dir = engine::Paths::asset("templates");
     for (const auto& file : jsonFilesUnder(dir)) {
         const std::string name = fs::relative(file, dir).replace_extension().string();
+        const std::string display = "templates/" + name + ".json";
         try {
             engine::TemplateLibrary::build(name);
         } catch (const std::exception& e) {
-            problems.push_back({"templates/" + name + ".json", e.what()});
+            problems.push_back({display, withoutFile(e.what(), display)});
+        }
+    }
+}
+
+// Every stage the world map can open, built from its registry record as the stage host builds
+// it. A template that fails is described once, at the first stage that uses it.
+void checkWorldStages(const GameResourceComponent& registry, const std::string& file,
+                      std::vector<ContentProblem>& problems) {
+    std::map<std::string, std::string> failedTemplates;  // template -> the first stage that met it
+    for (int w = 1; w <= GameManager::WorldCount; ++w) {
+        for (int s = 1; s <= GameManager::StagesPerWorld; ++s) {
+            const std::string stage = std::to_string(w) + "-" + std::to_string(s);
+            auto it = std::find_if(registry.worldStageResources.begin(), registry.worldStageResources.end(),
+                                   [&](const WorldStageResource& r) { return r.World == w && r.Stage == s; });
+            if (it == registry.worldStageResources.end()) continue;  // CheckWorldStageRecords names it
+            if (auto failed = failedTemplates.find(it->StageTemplate.name); failed != failedTemplates.end()) {
+                problems.push_back({file, "Stage " + stage + ": stage template '" + it->StageTemplate.name +
+                                              "' does not build (see stage " + failed->second + ")"});
+                continue;
+            }
+            try {
+                BuildWorldStage(w, s, it->StageTemplate);
+            } catch (const std::exception& e) {
+                failedTemplates.emplace(it->StageTemplate.name, stage);
+                problems.push_back({file, e.what()});
+            }
         }
     }
 }
@@ -91,7 +127,7 @@ bool spriteExists(const std::string& ref, std::map<std::string, nlohmann::json>&
         std::string text;
         if (engine::readWholeFile(engine::Paths::asset("art/" + atlas + ".json"), text, kMaxContentFile)) {
             try {
-                parsed = nlohmann::json::parse(text);
+                parsed = engine::parseJsonBoundedOrThrow(text);
             } catch (const std::exception&) {
             }
         }
@@ -168,6 +204,7 @@ void checkRegistry(std::vector<ContentProblem>& problems) {
                                                 GameManager::StagesPerWorld, file)) {
         problems.push_back(std::move(problem));
     }
+    checkWorldStages(registry, file, problems);
 }
 
 }  // namespace

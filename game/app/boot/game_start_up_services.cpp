@@ -4,6 +4,7 @@
 
 #include "game/armory/database_content_check.h"
 #include "game/armory/database_query_manager.h"
+#include "game/online/login_manager.h"
 #include "game/persistence/player_data_manager.h"
 #include "game/player/network_manager.h"
 
@@ -16,3 +17,5 @@ void GameStartUpServices::InitDatabase() {
     // A database missing a table or row stops start-up here, with the table and row named.
     VerifyDatabaseContent();
 }
+
+void GameStartUpServices::InitLogin() { LoginManager::Init(); }

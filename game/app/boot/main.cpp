@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
         checkStatus = RunCheckContent(std::cout);
     });
 
-    CLI11_PARSE(cli, argc, argv);
+    if (auto status = ParseCommandLine(cli, argc, argv)) return *status;
     if (auto status = SaveCommandExitCode()) return *status;
     if (checkStatus) return *checkStatus;
     const auto saveDataLock = SaveDataLock::Take(options.app.dataDir, std::cerr);

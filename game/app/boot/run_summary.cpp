@@ -19,7 +19,11 @@
 #include "game/app/game_manager.h"
 #include "game/app/popup_manager.h"
 #include "game/combat/health_manager.h"
+#include "game/arena/arena_report.h"
+#include "game/armory/armory_slot.h"
+#include "game/armory/boxes/armory_box_manager.h"
 #include "game/combat/lives_manager.h"
+#include "game/persistence/player_data_manager.h"
 #include "game/player/player_manager.h"
 #include "game/stage/game_over_manager.h"
 #include "game/stage/gold_manager.h"
@@ -99,6 +103,59 @@ nlohmann::ordered_json ScriptOutcome() {
     return shown;
 }
 
+// The kind of the slot's first equipped entry in `record`, as the stage dressed and armed the
+// soldier with it; null when the slot has none. Read from a copy: the summary writes nothing.
+template <class Kind>
+nlohmann::ordered_json EquippedIn(const PlayerDataModel& record) {
+    for (const auto& entry : record.PlayerDataDetails) {
+        if (entry.EnumPlayerDetails != ArmorySlot<Kind>::key) continue;
+        try {
+            auto list = ArmorySlot<Kind>::List::FromJson(entry.Value);
+            if (const auto* equipped = ArmoryDatabaseManager::FindEquipped(list)) {
+                return ToString(ArmorySlot<Kind>::KindOf(*equipped));
+            }
+        } catch (const std::exception&) {
+        }
+        break;
+    }
+    return nullptr;
+}
+
+nlohmann::ordered_json Equipped() {
+    if (!PlayerDataManager::IsInitialized()) return nullptr;
+    std::shared_ptr<PlayerDataModel> record;
+    try {
+        record = PlayerDataManager::DecodePlayerDataJson(PlayerDataManager::GetPlayerDataJson());
+    } catch (const std::exception&) {
+        return nullptr;  // a record the checks refuse has no outfit to tell
+    }
+    nlohmann::ordered_json equipped;
+    equipped["weapon"] = EquippedIn<EnumWeapon>(*record);
+    equipped["grenade"] = EquippedIn<EnumGrenade>(*record);
+    equipped["head"] = EquippedIn<EnumHead>(*record);
+    equipped["body"] = EquippedIn<EnumBody>(*record);
+    equipped["arms"] = EquippedIn<EnumArms>(*record);
+    equipped["feet"] = EquippedIn<EnumFeet>(*record);
+    return equipped;
+}
+
+nlohmann::ordered_json Pickups() {
+    nlohmann::ordered_json pickups = nlohmann::ordered_json::array();
+    for (const ArmoryPickup& pickup : ArmoryBoxManager::GetPickups()) {
+        pickups.push_back({{"slot", pickup.isWeapon ? "weapon" : "grenade"}, {"item", pickup.kind}, {"ammo", pickup.ammo}});
+    }
+    return pickups;
+}
+
+// The kind of character the stage is played with ("PlayerComponent", "PlayerChopperComponent").
+nlohmann::ordered_json PlayerComponentName() {
+    if (!PlayerManager::IsRegistered(ConstantsManager::LocalPlayerId)) return nullptr;
+    const engine::Entity* player = PlayerManager::GetPlayerTransform(ConstantsManager::LocalPlayerId);
+    const auto* character = player ? dynamic_cast<const engine::Component*>(player->getComponent<IPlayerComponent>()) : nullptr;
+    if (!character) return nullptr;
+    return character->typeName();
+}
+
 const char* GameStateName(EnumGameState state) {
     switch (state) {
         case EnumGameState::MainMenu: return "MainMenu";
@@ -164,12 +221,16 @@ std::string RunSummaryJson(engine::Application& app) {
     }
     summary["lives"] = LivesManager::GetLife();
     summary["health"] = HealthManager::GetHealth();
+    summary["equipped"] = Equipped();
+    summary["pickups"] = Pickups();
     if (PlayerManager::IsRegistered(ConstantsManager::LocalPlayerId)) {
         const engine::Vec2 p = PlayerManager::GetPlayerTransform(ConstantsManager::LocalPlayerId)->position();
         summary["player"] = {{"x", Rounded(p.x)}, {"y", Rounded(p.y)}};
     } else {
         summary["player"] = nullptr;
     }
+    if (ArenaReport::Used()) summary["arena"] = ArenaReport::Json();
+    summary["playerComponent"] = PlayerComponentName();
     summary["entities"] = entities;
     summary["worldHash"] = hex;
     summary["dialogs"] = dialogsShown();

@@ -27,8 +27,11 @@ std::string StageResultName();
 // The one-line JSON object --summary prints when a run ends: "scene", "world", "stage",
 // "frames", "fixedSteps", "gameSeconds", "state" (the game state's name), "result", "stars"
 // (those awarded for a won stage, else 0), "kills", "rescues", "coins" (of this attempt),
-// "goldBefore" (null when no stage began), "goldAfter", "lives", "player" ({"x", "y"} or
-// null), "entities", "worldHash" (16 hex digits), "dialogs" (the text of every dialog shown
+// "goldBefore" (null when no stage began), "goldAfter", "lives", "equipped" (the kind of the
+// first equipped entry of each armory list, the soldier's outfit in a stage: {"weapon",
+// "grenade", "head", "body", "arms", "feet"}, each null without one; null without player
+// data), "pickups" (what armory boxes handed over in the stage, in order: {"slot", "item",
+// "ammo"}), "player" ({"x", "y"} or null), "entities", "worldHash" (16 hex digits), "dialogs" (the text of every dialog shown
 // in the run, in order), "gold" (the number the menu's gold counter shows, the text when it
 // shows no number, null when there is no counter on screen) and "uiScript" (null without a
 // script; else {"result": "done", "failed" or "unfinished", "line", "message"}) and "stages"

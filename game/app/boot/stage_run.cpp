@@ -29,7 +29,9 @@ std::optional<InputRecordingModel>& replaySlot() {
 
 // A run that starts in a stage (or the tutorial) without the title's tap. With a UI script
 // the autopilot only plays the stages the script reaches.
+// --autoplay in the arena plays the arena instead (arena_run.h).
 bool DirectStart(const GameCommandLine& options) {
+    if (options.arena || options.app.scene == ConstantsManager::MultiplayerScene) return false;
     return options.world > 0 || options.stage > 0 || (options.autoplay && options.uiScript.empty());
 }
 
@@ -111,6 +113,17 @@ bool PrepareStageRun(GameCommandLine& options, bool seedGiven) {
 void StartStageRun(engine::Application& app, const GameCommandLine& options) {
     engine::Runtime& runtime = app.runtime();
     StageLog::Start(runtime);
+    // Without a window nobody can answer the dialog of a failed load: the run ends, failed.
+    static const bool failedLoadsEndHeadlessRuns = [] {
+        TransitionManager::AddLoadFailedStep([](const std::string& sceneName, const std::string&) {
+            engine::Application* current = engine::Application::current();
+            if (!current || !current->options().headless) return;
+            engine::Log::error("The run ends: " + sceneName + " could not be loaded");
+            current->requestQuit(1);
+        });
+        return true;
+    }();
+    (void)failedLoadsEndHeadlessRuns;
     runtime.scenes().addLoadedListener([](const std::string& name) {
         if (!IsStageScene(name)) return;
         try {
@@ -125,6 +138,8 @@ void StartStageRun(engine::Application& app, const GameCommandLine& options) {
         runtime.scenes().addLoadedListener([started = false](const std::string& name) mutable {
             if (started || name != ConstantsManager::TitleScene) return;
             started = true;
+            // Start-up that stopped (a broken balance database) ends the run: no stage then.
+            if (engine::Application* app = engine::Application::current(); app && app->quitRequested()) return;
             if (directSceneSlot() == ConstantsManager::TutorialScene) {
                 // The tutorial is played as the title's tap would start it: its state stays.
                 TransitionManager::LoadTutorial();
@@ -139,7 +154,7 @@ void StartStageRun(engine::Application& app, const GameCommandLine& options) {
                                        GameManager::GetCurrentStage(), app.options().seed);
     }
     if (replaySlot()) InputRecording::StartReplay(runtime, *replaySlot());
-    if (options.autoplay) {
+    if (options.autoplay && !options.arena) {
         AutopilotManager::Enable(runtime, {ConstantsManager::GameScene, ConstantsManager::TutorialScene});
         if (options.uiScript.empty()) runtime.addFrameListener(&stageEndWatch());
     }
