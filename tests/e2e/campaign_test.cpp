@@ -15,27 +15,10 @@ namespace {
 
 using StageKey = std::pair<int, int>;  // world, stage
 
-// Stages whose maps are still being built elsewhere. The campaign stands in for their wins on
-// the save (it opens the stage after them, as a win would) and plays on in a new run of the game;
-// it checks nothing of theirs. Empty once every stage is in: then one run plays it all.
-const std::set<StageKey> StagesWithoutMapsYet = {{2, 4}, {2, 5}, {3, 4}, {3, 5}};
-
 constexpr int Worlds = 3;
 constexpr int StagesPerWorld = 5;
 // The longest stage takes the autopilot about four minutes of game time.
 constexpr int FramesPerStage = 24000;
-
-// The save keys of the player data as "save export" writes them.
-constexpr int WorldKey = 5;
-constexpr int StageKeyNumber = 6;
-
-// Whether a stage with a map comes after this one in the campaign.
-bool AnyStagePlayedAfter(StageKey key) {
-    for (int world = key.first; world <= Worlds; ++world)
-        for (int stage = world == key.first ? key.second + 1 : 1; stage <= StagesPerWorld; ++stage)
-            if (!StagesWithoutMapsYet.count({world, stage})) return true;
-    return false;
-}
 
 class CampaignTest : public GameProcessTest {
 protected:
@@ -61,8 +44,8 @@ protected:
         return script;
     }
 
-    nlohmann::json Play(const std::string& script, int part) {
-        const std::filesystem::path file = root() / ("campaign-" + std::to_string(part) + ".script");
+    nlohmann::json Play(const std::string& script) {
+        const std::filesystem::path file = root() / "campaign.script";
         std::ofstream(file) << script;
         const Run run = game("--ui-script '" + file.string() + "' --autoplay --summary", Save);
         EXPECT_EQ(run.status, 0) << run.lastLine;
@@ -74,83 +57,38 @@ protected:
         EXPECT_EQ(shown.status, 0);
         return nlohmann::json::parse(shown.output);
     }
-
-    // The save as a win of (world, stage) leaves it: the next stage opened (nothing after 3-5).
-    void StandInForAWin(const StageKey& key) {
-        const std::filesystem::path file = root() / "standin.json";
-        ASSERT_EQ(game("save export '" + file.string() + "'", Save).status, 0);
-        nlohmann::json data = nlohmann::json::parse(std::ifstream(file));
-        auto [world, stage] = key;
-        if (stage < StagesPerWorld) {
-            ++stage;
-        } else if (world < Worlds) {
-            ++world;
-            stage = 1;
-        }
-        for (auto& detail : data.at("PlayerDataDetails")) {
-            if (detail.at("EnumPlayerDetails") == WorldKey) detail["Value"] = std::to_string(world);
-            if (detail.at("EnumPlayerDetails") == StageKeyNumber) detail["Value"] = std::to_string(stage);
-        }
-        std::ofstream(file) << data.dump();
-        ASSERT_EQ(game("save import '" + file.string() + "'", Save).status, 0);
-    }
 };
 
 TEST_F(CampaignTest, FromAFreshSaveThroughTheTutorialAndEveryStageInOrder) {
-    std::vector<StageKey> played, pending;
-    std::vector<nlohmann::json> ends;
-    nlohmann::json last;
-    int part = 0;
-    // One run of the game: the title (the terms at every launch, the graphics at the first), the
-    // tutorial in the first run, then the pending stages from the map; `paging` ends it with a
-    // trip through the worlds on the map's arrows and back to the last.
-    auto run = [&](bool paging) {
-        std::string script = "wait-scene TitleScene\n";
-        if (part == 0) {
-            script += "click \"Title/Terms/AgreeButton\"\n"
-                      "click \"Title/Graphics/LowButton\"\n"
-                      "click \"Title/TitleButton\"\n"
-                      "wait-scene TutorialScene\n"
-                      "wait-widget \"End Screen/MissionSuccess/MainMenuButton\" 6000\n"
-                      "click \"End Screen/MissionSuccess/MainMenuButton\"\n"
-                      "wait-scene MenuScene\n";
-        } else {
-            script += "click \"Title/Terms/AgreeButton\"\n"
-                      "click \"Title/TitleButton\"\n"
-                      "wait-scene MenuScene\n";
-        }
-        script += PlayFromTheMap(pending);
-        if (paging) {
-            script += "wait 60\n"
-                      "click \"Canvas/Map/PreviousButton\"\n"
-                      "wait 60\n"
-                      "click \"Canvas/Map/PreviousButton\"\n"
-                      "wait-widget \"Canvas/Map/Worlds/World1/Stage5\"\n"
-                      "click \"Canvas/Map/NextButton\"\n"
-                      "wait 60\n"
-                      "click \"Canvas/Map/NextButton\"\n"
-                      "wait-widget \"Canvas/Map/ComingSoon\"\n"
-                      "wait 60\n";
-        }
-        last = Play(script, part++);
-        EXPECT_EQ(last["uiScript"]["result"], "done") << "run " << part << ": " << last["uiScript"].dump();
-        EXPECT_EQ(last["dialogs"], nlohmann::json::array());
-        for (const auto& end : last["stages"]) ends.push_back(end);
-        played.insert(played.end(), pending.begin(), pending.end());
-        pending.clear();
-    };
-    for (int world = 1; world <= Worlds; ++world) {
-        for (int stage = 1; stage <= StagesPerWorld; ++stage) {
-            if (!StagesWithoutMapsYet.count({world, stage})) {
-                pending.push_back({world, stage});
-                continue;
-            }
-            if (part == 0 || !pending.empty()) run(!AnyStagePlayedAfter({world, stage}));
-            ASSERT_FALSE(HasFatalFailure());
-            StandInForAWin({world, stage});
-        }
-    }
-    if (part == 0 || !pending.empty()) run(true);
+    std::vector<StageKey> played;
+    for (int world = 1; world <= Worlds; ++world)
+        for (int stage = 1; stage <= StagesPerWorld; ++stage) played.push_back({world, stage});
+    // One run of the game: the title (the terms and the graphics at the first launch), the
+    // tutorial, every stage from the map, then a trip through the worlds on the map's arrows and
+    // back to the last.
+    const std::string script = "wait-scene TitleScene\n"
+                               "click \"Title/Terms/AgreeButton\"\n"
+                               "click \"Title/Graphics/LowButton\"\n"
+                               "click \"Title/TitleButton\"\n"
+                               "wait-scene TutorialScene\n"
+                               "wait-widget \"End Screen/MissionSuccess/MainMenuButton\" 6000\n"
+                               "click \"End Screen/MissionSuccess/MainMenuButton\"\n"
+                               "wait-scene MenuScene\n" +
+                               PlayFromTheMap(played) +
+                               "wait 60\n"
+                               "click \"Canvas/Map/PreviousButton\"\n"
+                               "wait 60\n"
+                               "click \"Canvas/Map/PreviousButton\"\n"
+                               "wait-widget \"Canvas/Map/Worlds/World1/Stage5\"\n"
+                               "click \"Canvas/Map/NextButton\"\n"
+                               "wait 60\n"
+                               "click \"Canvas/Map/NextButton\"\n"
+                               "wait-widget \"Canvas/Map/ComingSoon\"\n"
+                               "wait 60\n";
+    const nlohmann::json last = Play(script);
+    EXPECT_EQ(last["uiScript"]["result"], "done") << last["uiScript"].dump();
+    EXPECT_EQ(last["dialogs"], nlohmann::json::array());
+    const nlohmann::json& ends = last["stages"];
 
     // The tutorial, then each stage in order, each won.
     ASSERT_EQ(ends.size(), 1 + played.size());
