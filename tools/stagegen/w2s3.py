@@ -115,7 +115,7 @@ s.prisoner(430.5)
 s.prisoner(575.5)
 
 # ---- enemies (twenty-five make the star), each on level ground with room before it
-s.tune_enemies(attack_delay=0.85, health=1.4)
+s.tune_enemies(attack_delay=0.9, health=1.3)
 s.enemy("Rifleman", 22.5)
 s.enemy("Grenadier", 36.5)
 s.enemy("Charger", 56.5)

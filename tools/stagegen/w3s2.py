@@ -74,7 +74,7 @@ s.spikes(574, 576)
 
 # ---- props
 s.prop("Barricade", 28.5)
-s.prop("Barricade", 340.5)
+s.prop("Barricade", 343.5)
 s.prop("MissileBomb", 660.5)      # beside the grenadier
 
 # ---- pickups
@@ -128,12 +128,12 @@ s.enemy("BurstRifleman", 266.5)
 s.enemy("Grenadier", 294.5, y=12)  # on the cliff
 s.enemy("Rifleman", 302.5, y=12)
 s.enemy("Raider", 332.5)
-s.enemy("Brute", 346.5)
-s.enemy("Charger", 388.5, y=4)    # on the long bridge
-s.enemy("JetTrooper", 420.5, y=5.5)  # low past the lake, in the line of fire
+s.enemy("Brute", 350.5)
+s.enemy("Charger", 386.5, y=4)    # on the long bridge
+s.enemy("JetTrooper", 418.5, y=5.5)  # low past the lake, in the line of fire
 s.enemy("Gunner", 454.5)
-s.enemy("Grenadier", 462.5)
-s.enemy("Rifleman", 490.5, y=11)  # on the ice fort
+s.enemy("Grenadier", 459.5)
+s.enemy("Rifleman", 492.5, y=11)  # on the ice fort
 s.enemy("Pouncer", 520.5)
 s.enemy("Bomber", 528.5)
 s.enemy("Rifleman", 556.5)
