@@ -4,7 +4,9 @@
 The third stage of the snow: the fortress on the summit. Its outer wall and its tall keep are
 climbed by ladder, its rampart is reached with a spring, a frozen moat is crossed on bridges
 and a ledge, a collapsed causeway on a run of ledges, and ice spikes guard the courtyards. The
-longest and hardest stage of the hand-built campaign: the most enemies, the toughest of them.
+longest and hardest stage of the hand-built campaign: the most enemies, the quickest to shoot.
+Each takes fewer hits than on the glacier: a soldier at the summit carries whatever the boxes
+of the stage handed him, the short-ranged shotgun and grenade launcher among them.
 
     python3 tools/stagegen/w3s3.py assets/stages/w3s3.tmj
 
@@ -122,7 +124,7 @@ s.prisoner(706.5)
 s.prisoner(804.5)
 
 # ---- enemies (thirty-four make the star), each on level ground with room before it
-s.tune_enemies(attack_delay=0.85, health=1.6)
+s.tune_enemies(attack_delay=0.85, health=1.1)
 s.enemy("Rifleman", 22.5)
 s.enemy("Grenadier", 34.5)
 s.enemy("BurstRifleman", 58.5)
