@@ -1,5 +1,6 @@
 #include "game/stage/stage_content_check.h"
 
+#include <algorithm>
 #include <map>
 
 #include "engine/platform/log.h"
@@ -65,4 +66,49 @@ std::vector<ContentProblem> CheckStages() {
         }
     }
     return problems;
+}
+
+namespace {
+std::string StageName(int world, int stage) { return "world " + std::to_string(world) + " stage " + std::to_string(stage); }
+
+std::string OwnTemplate(int world, int stage) {
+    return StageLoader::TemplateName("w" + std::to_string(world) + "s" + std::to_string(stage));
+}
+}  // namespace
+
+std::vector<ContentProblem> CheckWorldStageRecords(const std::vector<WorldStageResource>& records,
+                                                   const std::set<std::string>& mapTemplates, int worlds,
+                                                   int stagesPerWorld, const std::string& file) {
+    std::vector<ContentProblem> problems;
+    for (int w = 1; w <= worlds; ++w) {
+        for (int s = 1; s <= stagesPerWorld; ++s) {
+            auto it = std::find_if(records.begin(), records.end(),
+                                   [&](const WorldStageResource& r) { return r.World == w && r.Stage == s; });
+            if (it == records.end()) {
+                problems.push_back({file, "no stage record for " + StageName(w, s)});
+                continue;
+            }
+            const std::string own = OwnTemplate(w, s);
+            const std::string& named = it->StageTemplate.name;
+            if (named != own) {
+                std::string whose;
+                for (int ow = 1; ow <= worlds && whose.empty(); ++ow)
+                    for (int os = 1; os <= stagesPerWorld && whose.empty(); ++os)
+                        if (OwnTemplate(ow, os) == named) whose = StageName(ow, os);
+                problems.push_back({file, StageName(w, s) + " hands out '" + named + "', " +
+                                              (whose.empty() ? "not its map" : "the map of " + whose) + "; its map is '" +
+                                              own + "'"});
+            } else if (!mapTemplates.count(own)) {
+                problems.push_back({file, StageName(w, s) + ": no map for '" + own + "' (stages/w" + std::to_string(w) +
+                                              "s" + std::to_string(s) + ".tmj)"});
+            }
+        }
+    }
+    return problems;
+}
+
+std::set<std::string> StageMapTemplates() {
+    std::set<std::string> names;
+    for (const auto& file : StageLoader::StageFiles()) names.insert(StageLoader::TemplateName(file.stem().string()));
+    return names;
 }

@@ -20,6 +20,10 @@ void StageHostComponent::read(engine::FieldReader& reader) {
     reader.field("stageLabel", stageLabel);
 }
 
+std::string StageHostComponent::LabelText(int world, int stage) {
+    return "World " + std::to_string(world) + "-" + std::to_string(stage);
+}
+
 std::pair<int, int> StageHostComponent::WorldAndStage() const {
     return {world > 0 ? world : GameManager::GetCurrentWorld(), stage > 0 ? stage : GameManager::GetCurrentStage()};
 }
@@ -59,7 +63,7 @@ void StageHostComponent::onCreate() {
     }
     const auto [w, s] = WorldAndStage();
     const std::string shown = std::to_string(w) + "-" + std::to_string(s);
-    if (stageTemplate.empty()) _label = "World " + shown;
+    if (stageTemplate.empty()) _label = LabelText(w, s);
     const std::string name = _built->name();
     _stage = engine::Runtime::current().adopt(std::move(_built), &entity());
     engine::Log::info("Stage " + (stageTemplate.empty() ? shown : stageTemplate) + " placed (" + name + ")");

@@ -12,8 +12,8 @@
 // refuses the whole load and the player stays where they were; when created it places the
 // stage as its child and the player the stage names (the soldier, or a vehicle; none in the
 // arena, whose characters come from the relay) beside it in the scene; when the scene starts
-// it places the player at the stage's start, keeps the camera inside the stage's extent and
-// starts the stage's music.
+// it places the player at the stage's start, keeps the camera inside the stage's extent, starts the
+// stage's music and names the campaign stage on the HUD.
 class StageHostComponent : public engine::Component {
 public:
     // 0 takes GameManager's current world or stage.
@@ -32,6 +32,9 @@ public:
 
     engine::Entity* Stage() const { return _stage.get(); }
     engine::Entity* Player() const { return _player.get(); }
+
+    // What the HUD calls a campaign stage.
+    static std::string LabelText(int world, int stage);
 
 private:
     std::pair<int, int> WorldAndStage() const;

@@ -26,4 +26,9 @@ INSTANTIATE_TEST_SUITE_P(WorldOne, StageMusicTest,
                                            StageMusic{1, 4, "BgmBoss"}, StageMusic{1, 5, "BgmBoss"}),
                          [](const auto& info) { return "Stage" + std::to_string(info.param.world) + "_" + std::to_string(info.param.stage); });
 
+INSTANTIATE_TEST_SUITE_P(WorldsTwoAndThree, StageMusicTest,
+                         ::testing::Values(StageMusic{2, 1, "BgmWorld2"}, StageMusic{2, 3, "BgmWorld2"},
+                                           StageMusic{3, 1, "BgmWorld3"}, StageMusic{3, 3, "BgmWorld3"}),
+                         [](const auto& info) { return "Stage" + std::to_string(info.param.world) + "_" + std::to_string(info.param.stage); });
+
 }  // namespace

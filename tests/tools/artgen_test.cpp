@@ -517,14 +517,23 @@ TEST(ArtgenGenerated, TilesAndBackdropStripsHaveTheirFixedSizes) {
         int w, h;  // -1: any
     };
     std::vector<Case> cases;
-    for (const std::string tile : {"ground_fill", "ground_top", "ground_top_left", "ground_top_right", "ground_left",
-                                   "ground_right", "ground_bottom", "ground_bottom_left", "ground_bottom_right",
-                                   "stone", "spikes"})
-        cases.push_back({"world1", "tile/w1/" + tile, 16, 16});
+    // Every world has world 1's tiles under its own prefix, so a stage changes world by prefix.
+    for (const std::string world : {"1", "2", "3"}) {
+        for (const std::string tile : {"ground_fill", "ground_top", "ground_top_left", "ground_top_right", "ground_left",
+                                       "ground_right", "ground_bottom", "ground_bottom_left", "ground_bottom_right",
+                                       "stone", "stone_top", "stone_wall", "stone_slit", "spikes", "pit_floor"})
+            cases.push_back({"world" + world, "tile/w" + world + "/" + tile, 16, 16});
+        for (const std::string tile : {"bridge", "platform_left", "platform_mid", "platform_right"})
+            cases.push_back({"world" + world, "tile/w" + world + "/" + tile, 16, 8});
+    }
     cases.push_back({"props", "prop/ladder", 16, 16});
     // A parallax layer repeats every sprite width, so each strip is one full view wide.
     for (const std::string strip : {"sky", "mountains", "hills", "trees"})
         cases.push_back({"background_w1", "bg/w1/" + strip, 320, -1});
+    for (const std::string strip : {"sky", "mesas", "walls", "dunes"})
+        cases.push_back({"background_w2", "bg/w2/" + strip, 320, -1});
+    for (const std::string strip : {"sky", "peaks", "crags", "pines", "lake", "lake_ridges", "weed"})
+        cases.push_back({"background_w3", "bg/w3/" + strip, 320, -1});
     for (const auto& c : cases) {
         ASSERT_TRUE(atlases.count(c.atlas) && atlases.at(c.atlas)["sprites"].contains(c.name)) << c.name;
         const auto& s = atlases.at(c.atlas)["sprites"][c.name];

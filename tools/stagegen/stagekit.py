@@ -91,6 +91,26 @@ def world_tiles(world):
     return tiles, ("../art/world%d.png" % world, columns * (PX + 1) + 1, height, columns)
 
 
+def _strip(name, parallaxx, atlas, sprite, bottom):
+    return (name, parallaxx, [("bottom", "float", bottom), ("sprite", "string", atlas + ":" + sprite)])
+
+
+def _sky(atlas, sprite):
+    return ("Sky", 0.0, [("gradient", "bool", True), ("scale", "float", 1.6), ("sprite", "string", atlas + ":" + sprite)])
+
+
+# Each world's backdrop on land, back to front: a sky that stays behind the view and three
+# strips scrolling ever faster toward the front. A stage may set its own (the lake's water).
+BACKDROPS = {
+    1: [_sky("background_w1", "bg/w1/sky"), _strip("Mountains", 0.1, "background_w1", "bg/w1/mountains", 3.0),
+        _strip("Hills", 0.3, "background_w1", "bg/w1/hills", 2.0), _strip("Trees", 0.55, "background_w1", "bg/w1/trees", 1.5)],
+    2: [_sky("background_w2", "bg/w2/sky"), _strip("Mesas", 0.1, "background_w2", "bg/w2/mesas", 3.0),
+        _strip("Walls", 0.3, "background_w2", "bg/w2/walls", 2.0), _strip("Dunes", 0.55, "background_w2", "bg/w2/dunes", 1.0)],
+    3: [_sky("background_w3", "bg/w3/sky"), _strip("Peaks", 0.1, "background_w3", "bg/w3/peaks", 3.0),
+        _strip("Crags", 0.3, "background_w3", "bg/w3/crags", 2.5), _strip("Pines", 0.55, "background_w3", "bg/w3/pines", 2.0)],
+}
+
+
 def _tileset(name, atlas, first, tiles, image):
     path, iw, ih, columns = image
     entries = []
@@ -126,12 +146,7 @@ class Stage:
         self.hanging_tiles = []        # (x, y) killer tiles hanging from a ceiling
         self.pit_floors = []           # (x0, x1): pit bottoms, one row of floor tiles
         self.decor = {}                # (x, y) -> sprite of the decoration layer
-        self.backdrop = [
-            ("Sky", 0.0, [("gradient", "bool", True), ("scale", "float", 1.6), ("sprite", "string", "background_w1:bg/w1/sky")]),
-            ("Mountains", 0.1, [("bottom", "float", 3.0), ("sprite", "string", "background_w1:bg/w1/mountains")]),
-            ("Hills", 0.3, [("bottom", "float", 2.0), ("sprite", "string", "background_w1:bg/w1/hills")]),
-            ("Trees", 0.55, [("bottom", "float", 1.5), ("sprite", "string", "background_w1:bg/w1/trees")]),
-        ]
+        self.backdrop = list(BACKDROPS[world])
         self.layers = {name: [] for name in ("Markers", "Mechanisms", "Props", "Pickups", "Prisoners", "Enemies")}
         self._next_id = 1
         self.enemy_tuning = {}         # kind -> properties added to every placement
@@ -141,6 +156,10 @@ class Stage:
         self.gid = {name: i + 1 for i, (name, _) in enumerate(tiles)}
         self.ladder_first = len(tiles) + 1
         self.gid.update({name: self.ladder_first + i for i, (name, _) in enumerate(PROPS)})
+
+    def tile(self, name):
+        """The sprite of one of the world's tiles, e.g. tile("stone_wall") -> "tile/w2/stone_wall"."""
+        return self.prefix + name
 
     # ---- terrain
     def set_ground(self, x0, x1, h):

@@ -83,10 +83,7 @@ void checkWorldStages(const GameResourceComponent& registry, const std::string& 
             const std::string stage = std::to_string(w) + "-" + std::to_string(s);
             auto it = std::find_if(registry.worldStageResources.begin(), registry.worldStageResources.end(),
                                    [&](const WorldStageResource& r) { return r.World == w && r.Stage == s; });
-            if (it == registry.worldStageResources.end()) {
-                problems.push_back({file, "no stage record for world " + std::to_string(w) + " stage " + std::to_string(s)});
-                continue;
-            }
+            if (it == registry.worldStageResources.end()) continue;  // CheckWorldStageRecords names it
             if (auto failed = failedTemplates.find(it->StageTemplate.name); failed != failedTemplates.end()) {
                 problems.push_back({file, "Stage " + stage + ": stage template '" + it->StageTemplate.name +
                                               "' does not build (see stage " + failed->second + ")"});
@@ -202,6 +199,10 @@ void checkRegistry(std::vector<ContentProblem>& problems) {
         } else if (it->AudioClip.empty() || !fs::exists(engine::Paths::asset(it->AudioClip.name))) {
             problems.push_back({file, name + ": clip '" + it->AudioClip.name + "' not found"});
         }
+    }
+    for (auto& problem : CheckWorldStageRecords(registry.worldStageResources, StageMapTemplates(), GameManager::WorldCount,
+                                                GameManager::StagesPerWorld, file)) {
+        problems.push_back(std::move(problem));
     }
     checkWorldStages(registry, file, problems);
 }

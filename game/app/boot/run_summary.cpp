@@ -13,6 +13,7 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/time/time.h"
 #include "engine/ui/ui_text.h"
+#include "game/app/boot/stage_log.h"
 #include "game/app/boot/ui_script_runner.h"
 #include "game/app/constants_manager.h"
 #include "game/app/game_manager.h"
@@ -235,5 +236,6 @@ std::string RunSummaryJson(engine::Application& app) {
     summary["dialogs"] = dialogsShown();
     summary["gold"] = ShownGold(runtime);
     summary["uiScript"] = ScriptOutcome();
+    summary["stages"] = StageLog::Json();
     return summary.dump();
 }

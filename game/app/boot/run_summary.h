@@ -34,5 +34,6 @@ std::string StageResultName();
 // "ammo"}), "player" ({"x", "y"} or null), "entities", "worldHash" (16 hex digits), "dialogs" (the text of every dialog shown
 // in the run, in order), "gold" (the number the menu's gold counter shows, the text when it
 // shows no number, null when there is no counter on screen) and "uiScript" (null without a
-// script; else {"result": "done", "failed" or "unfinished", "line", "message"}).
+// script; else {"result": "done", "failed" or "unfinished", "line", "message"}) and "stages"
+// (every stage and tutorial end of the run, in order, as StageLog keeps them).
 std::string RunSummaryJson(engine::Application& app);

@@ -11,6 +11,7 @@
 #include "game/app/constants_manager.h"
 #include "game/app/game_manager.h"
 #include "game/app/boot/run_summary.h"
+#include "game/app/boot/stage_log.h"
 #include "game/app/transition_manager.h"
 #include "game/player/autopilot_manager.h"
 #include "game/player/input_recording.h"
@@ -111,6 +112,7 @@ bool PrepareStageRun(GameCommandLine& options, bool seedGiven) {
 
 void StartStageRun(engine::Application& app, const GameCommandLine& options) {
     engine::Runtime& runtime = app.runtime();
+    StageLog::Start(runtime);
     // Without a window nobody can answer the dialog of a failed load: the run ends, failed.
     static const bool failedLoadsEndHeadlessRuns = [] {
         TransitionManager::AddLoadFailedStep([](const std::string& sceneName, const std::string&) {
