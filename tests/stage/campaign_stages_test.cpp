@@ -9,8 +9,8 @@
 
 #include "engine/physics/layers.h"
 #include "engine/physics/physics_world.h"
-#include "game/armory/database_manager.h"
-#include "game/armory/database_query_manager.h"
+#include "game/app/database/database_manager.h"
+#include "game/app/database/database_query_manager.h"
 #include "game/enemies/enemy11_component.h"
 #include "game/stage/tiled_stage_map.h"
 #include "stage/stage_loader_fixture.h"
