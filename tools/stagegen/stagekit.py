@@ -202,6 +202,15 @@ class Stage:
             for y in range(y0, y1):
                 self.decor[(x, y)] = sprite
 
+    def rampart_wall(self, x0, x1, top, slits=()):
+        """The wall behind a rampart walk, with crenels on top and arrow slits in it."""
+        wall, slit = self.tile("stone_wall"), self.tile("stone_slit")
+        self.decorate(x0, x1, top, top + 2, wall)
+        for x in range(x0, x1, 2):
+            self.decorate(x, x + 1, top + 2, top + 3, wall)
+        for x in slits:
+            self.decorate(x, x + 1, top, top + 1, slit)
+
     def surface(self, x):
         """The y a thing placed at column x stands on (ground or stone, not ledges)."""
         x = int(x)

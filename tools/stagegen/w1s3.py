@@ -16,15 +16,6 @@ from stagekit import Stage
 s = Stage(400, title="Jungle Fort", capstones=True)
 
 
-def rampart_wall(x0, x1, top, slits=()):
-    """The dark wall behind a rampart walk, with crenels on top and arrow slits."""
-    s.decorate(x0, x1, top, top + 2, "tile/w1/stone_wall")
-    for x in range(x0, x1, 2):
-        s.decorate(x, x + 1, top + 2, top + 3, "tile/w1/stone_wall")
-    for x in slits:
-        s.decorate(x, x + 1, top, top + 1, "tile/w1/stone_slit")
-
-
 # ---- terrain
 s.stone_block(0, 2, 4, 14)        # the stage's left wall
 s.pit(32, 37)
@@ -32,14 +23,14 @@ s.stone_block(44, 46, 4, 7)
 s.platform(61, 66, 12)            # the outer wall: ladder, ledge, wall top
 s.ladder(64, 4, 12)
 s.stone_block(66, 90, 4, 12)
-rampart_wall(66, 90, 12, slits=(70, 78, 86))
+s.rampart_wall(66, 90, 12, slits=(70, 78, 86))
 s.stone_block(90, 93, 4, 8)       # steps down inside the wall
 s.stone_block(112, 115, 4, 6)
 s.spike_trench(124, 129)
 s.pit(135, 139)
 s.set_ground(139, 160, 5)
 s.stone_block(170, 196, 4, 12)    # the rampart, reached with the spring before it
-rampart_wall(170, 196, 12, slits=(174, 182, 190))
+s.rampart_wall(170, 196, 12, slits=(174, 182, 190))
 s.stone_block(196, 199, 4, 9)
 s.stone_block(199, 202, 4, 6)
 s.pit(214, 246)                   # the moat
@@ -49,7 +40,7 @@ s.bridge(236, 246, 4)
 s.platform(281, 286, 14)          # the keep: ladder, ledge, keep top
 s.ladder(284, 4, 14)
 s.stone_block(286, 300, 4, 14)
-rampart_wall(286, 300, 14, slits=(290, 296))
+s.rampart_wall(286, 300, 14, slits=(290, 296))
 s.stone_block(300, 304, 4, 9)
 s.spike_trench(314, 318)
 s.pit(322, 344)                   # the broken causeway, crossed on ledges

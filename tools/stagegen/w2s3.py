@@ -15,16 +15,6 @@ import sys
 from stagekit import Stage
 
 s = Stage(590, title="Sunken Fortress", capstones=True, world=2)
-WALL, SLIT = s.tile("stone_wall"), s.tile("stone_slit")
-
-
-def rampart_wall(x0, x1, top, slits=()):
-    """The shaded wall behind a rampart walk, with crenels on top and windows."""
-    s.decorate(x0, x1, top, top + 2, WALL)
-    for x in range(x0, x1, 2):
-        s.decorate(x, x + 1, top + 2, top + 3, WALL)
-    for x in slits:
-        s.decorate(x, x + 1, top, top + 1, SLIT)
 
 
 # ---- terrain
@@ -33,12 +23,12 @@ s.pit(44, 49)
 s.platform(67, 72, 11)            # the outer wall: ladder, ledge, wall top
 s.ladder(70, 4, 11)
 s.stone_block(72, 96, 4, 11)
-rampart_wall(72, 96, 11, slits=(76, 84, 92))
+s.rampart_wall(72, 96, 11, slits=(76, 84, 92))
 s.stone_block(96, 99, 4, 8)       # steps down into the courtyard
 s.stone_block(99, 102, 4, 6)
 s.spike_trench(142, 147)
 s.stone_block(185, 210, 4, 12)    # the rampart, reached with the spring before it
-rampart_wall(185, 210, 12, slits=(189, 197, 205))
+s.rampart_wall(185, 210, 12, slits=(189, 197, 205))
 s.stone_block(210, 213, 4, 9)
 s.stone_block(213, 216, 4, 6)
 s.pit(262, 294)                   # the sand pit: a causeway bridge, a ledge, a bridge
@@ -48,7 +38,7 @@ s.bridge(284, 290, 4)
 s.platform(339, 344, 14)          # the keep: ladder, ledge, keep top
 s.ladder(342, 4, 14)
 s.stone_block(344, 360, 4, 14)
-rampart_wall(344, 360, 14, slits=(348, 356))
+s.rampart_wall(344, 360, 14, slits=(348, 356))
 s.stone_block(360, 363, 4, 11)    # and down its far side
 s.stone_block(363, 366, 4, 8)
 s.stone_block(366, 369, 4, 6)

@@ -17,16 +17,6 @@ import sys
 from stagekit import Stage
 
 s = Stage(820, title="Summit Fortress", capstones=True, world=3)
-WALL, SLIT = s.tile("stone_wall"), s.tile("stone_slit")
-
-
-def rampart_wall(x0, x1, top, slits=()):
-    """The dark wall behind a rampart walk, with crenels on top and arrow slits."""
-    s.decorate(x0, x1, top, top + 2, WALL)
-    for x in range(x0, x1, 2):
-        s.decorate(x, x + 1, top + 2, top + 3, WALL)
-    for x in slits:
-        s.decorate(x, x + 1, top, top + 1, SLIT)
 
 
 # ---- terrain
@@ -35,12 +25,12 @@ s.pit(44, 49)
 s.platform(79, 84, 11)            # the outer wall: ladder, ledge, wall top
 s.ladder(82, 4, 11)
 s.stone_block(84, 108, 4, 11)
-rampart_wall(84, 108, 11, slits=(88, 96, 104))
+s.rampart_wall(84, 108, 11, slits=(88, 96, 104))
 s.stone_block(108, 111, 4, 8)     # steps down into the courtyard
 s.stone_block(111, 114, 4, 6)
 s.spike_trench(166, 171)
 s.stone_block(214, 240, 4, 12)    # the rampart, reached with the spring before it
-rampart_wall(214, 240, 12, slits=(218, 226, 234))
+s.rampart_wall(214, 240, 12, slits=(218, 226, 234))
 s.stone_block(240, 243, 4, 9)
 s.stone_block(243, 246, 4, 6)
 s.pit(304, 336)                   # the frozen moat: a bridge, a ledge and a long bridge
@@ -51,7 +41,7 @@ s.spike_trench(382, 387)
 s.platform(437, 442, 14)          # the keep: ladder, ledge, keep top
 s.ladder(440, 4, 14)
 s.stone_block(442, 462, 4, 14)
-rampart_wall(442, 462, 14, slits=(446, 454))
+s.rampart_wall(442, 462, 14, slits=(446, 454))
 s.stone_block(462, 465, 4, 11)    # and down its far side
 s.stone_block(465, 468, 4, 8)
 s.stone_block(468, 471, 4, 6)
