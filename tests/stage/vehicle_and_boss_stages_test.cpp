@@ -9,7 +9,7 @@
 #include "game/enemies/enemy_boss2_component.h"
 #include "game/enemies/enemy_boss3_component.h"
 #include "game/stage/tiled_stage_map.h"
-#include "stage/stage_loader_fixture.h"
+#include "stage/shipped_stage_fixture.h"
 
 namespace {
 
@@ -21,32 +21,8 @@ struct LaterStage {
 
 void PrintTo(const LaterStage& s, std::ostream* os) { *os << s.world << "-" << s.stage; }
 
-class LaterStageTest : public StageLoaderTest, public ::testing::WithParamInterface<LaterStage> {
+class LaterStageTest : public ShippedStageTest, public ::testing::WithParamInterface<LaterStage> {
 protected:
-    void TearDown() override {
-        DatabaseManager::Close();
-        DatabaseQueryManager::SetForTests({});
-        StageLoaderTest::TearDown();
-    }
-
-    static std::string registryTemplate(int world, int stage) {
-        std::ifstream in(std::string(QUILLFIRE_TEST_ASSETS_DIR) + "/registry.json");
-        const nlohmann::json registry = nlohmann::json::parse(in);
-        for (const auto& entry : registry.at("worldStageResources")) {
-            if (entry.at("World") == world && entry.at("Stage") == stage) return entry.at("StageTemplate");
-        }
-        return "";
-    }
-
-    static LevelRewardModel rewardRow(int worldLevel) {
-        DatabaseQueryManager::Init();
-        for (const auto& row : DatabaseQueryManager::GetLevelRewardModels()) {
-            if (row.WorldLevel == worldLevel) return row;
-        }
-        ADD_FAILURE() << "no reward row " << worldLevel;
-        return {};
-    }
-
     template <class T>
     static int countOf(engine::Entity* root) {
         std::vector<T*> found;
@@ -54,7 +30,7 @@ protected:
         return static_cast<int>(found.size());
     }
 
-    static int placed(engine::Entity* root, const std::string& prefix) {
+    static int placedCount(engine::Entity* root, const std::string& prefix) {
         int n = 0;
         std::vector<engine::Entity*> stack = {root};
         while (!stack.empty()) {
@@ -85,8 +61,8 @@ TEST_P(LaterStageTest, IsAWholeStageThatMeetsItsTargets) {
 
     const LevelRewardModel row = rewardRow(s.world * 10 + s.stage);
     if (!boss) EXPECT_EQ(row.EnemyCount, 0) << "a vehicle cannot shoot: the enemy star comes outright";
-    if (s.bosses2 > 0) EXPECT_GE(placed(root, "Enemies/") + s.bosses2, row.EnemyCount + 3) << "room to miss a few";
-    EXPECT_GE(placed(root, "Prisoner"), row.PrisonerCount + 1);
+    if (s.bosses2 > 0) EXPECT_GE(placedCount(root, "Enemies/") + s.bosses2, row.EnemyCount + 3) << "room to miss a few";
+    EXPECT_GE(placedCount(root, "Prisoner"), row.PrisonerCount + 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Stages, LaterStageTest,
