@@ -95,7 +95,10 @@ void AutopilotBrain::Jump(const AutopilotView& view, double now, DeviceControls:
 }
 
 void AutopilotBrain::Fire(const AutopilotView& view, double now, DeviceControls::Held& held) {
-    if (now - _lastEnemySeen > kEnemyForgetSeconds) _standingSince.reset();
+    if (now - _lastEnemySeen > kEnemyForgetSeconds) {
+        _standingSince.reset();
+        _outOfReachSince.reset();
+    }
     int target = 0;
     float distance = 0.0f;
     if (view.enemyAhead) {
@@ -106,8 +109,12 @@ void AutopilotBrain::Fire(const AutopilotView& view, double now, DeviceControls:
         distance = *view.enemyBehind;
     }
     if (target == 0) return;
-    held.fire = true;
     _lastEnemySeen = now;
+    if (OutOfReach(view, now, distance)) {
+        if (target != view.direction) Move(target, held);  // turns to one behind and walks up
+        return;
+    }
+    held.fire = true;
     const bool hazardNear = view.hazardDistance && *view.hazardDistance < 1.5f;
     if (distance >= StandAndShootRange || hazardNear || !view.grounded || view.pursued) return;
     if (!_standingSince) _standingSince = now;
@@ -117,6 +124,16 @@ void AutopilotBrain::Fire(const AutopilotView& view, double now, DeviceControls:
     } else {
         held.moveLeft = held.moveRight = false;
     }
+}
+
+bool AutopilotBrain::OutOfReach(const AutopilotView& view, double now, float distance) {
+    const float reach = view.weaponReach * ReachShare;
+    if (reach >= StandAndShootRange || distance <= reach) {
+        _outOfReachSince.reset();
+        return false;
+    }
+    if (!_outOfReachSince) _outOfReachSince = now;
+    return now - *_outOfReachSince < CloseInLimit;
 }
 
 DeviceControls::Held AutopilotBrain::Run(const AutopilotView& view, double now) {
