@@ -20,12 +20,19 @@ DeviceControls::Held AutopilotBrain::Decide(const AutopilotView& view, double no
     const bool fighting = _mode == Mode::Run && now - _bossSeenAt < BossMemorySeconds;
     if (fighting) _progressAt = now;  // standing to fight is no lack of progress
     WatchProgress(view, now);
+    DeviceControls::Held held;
     switch (_mode) {
-        case Mode::Climb: return Climb(view, now);
-        case Mode::BackOff: return BackOff(view, now);
-        case Mode::Run: break;
+        case Mode::Climb: held = Climb(view, now); break;
+        case Mode::BackOff: held = BackOff(view, now); break;
+        case Mode::Run: held = fighting ? Fight(view, now) : Run(view, now); break;
     }
-    return fighting ? Fight(view, now) : Run(view, now);
+    if (view.weaponReach != _weaponReach) {
+        // A weapon just mounted waits for a new press: after a box's short weapon, or once it is
+        // spent and the gun is back.
+        if (_weaponReach > 0.0f && (IsShort(_weaponReach) || IsShort(view.weaponReach))) held.fire = false;
+        _weaponReach = view.weaponReach;
+    }
+    return held;
 }
 
 void AutopilotBrain::WatchBoss(const AutopilotView& view, double now) {
@@ -108,6 +115,8 @@ void AutopilotBrain::Fire(const AutopilotView& view, double now, DeviceControls:
         target = -view.direction;
         distance = *view.enemyBehind;
     }
+    const bool firingOff = view.weaponReach * ReachShare < CloseInNearest;
+    if (firingOff) held.fire = true;
     if (target == 0) return;
     _lastEnemySeen = now;
     if (OutOfReach(view, now, distance)) {
@@ -118,7 +127,8 @@ void AutopilotBrain::Fire(const AutopilotView& view, double now, DeviceControls:
     const bool hazardNear = view.hazardDistance && *view.hazardDistance < 1.5f;
     if (distance >= StandAndShootRange || hazardNear || !view.grounded || view.pursued) return;
     if (!_standingSince) _standingSince = now;
-    if (now - *_standingSince >= StandAndShootLimit) return;  // walks on, still firing
+    // Walks on, still firing; with a weapon being fired off it waits for the gun out here.
+    if (now - *_standingSince >= StandAndShootLimit && !firingOff) return;
     if (view.facing != target) {
         Move(target, held);  // one step that way turns the soldier
     } else {
@@ -126,9 +136,11 @@ void AutopilotBrain::Fire(const AutopilotView& view, double now, DeviceControls:
     }
 }
 
+bool AutopilotBrain::IsShort(float weaponReach) { return weaponReach * ReachShare < StandAndShootRange; }
+
 bool AutopilotBrain::OutOfReach(const AutopilotView& view, double now, float distance) {
     const float reach = view.weaponReach * ReachShare;
-    if (reach >= StandAndShootRange || distance <= reach) {
+    if (!IsShort(view.weaponReach) || reach < CloseInNearest || distance <= reach) {
         _outOfReachSince.reset();
         return false;
     }
