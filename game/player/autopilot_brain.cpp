@@ -125,7 +125,10 @@ void AutopilotBrain::Fire(const AutopilotView& view, double now, DeviceControls:
     }
     held.fire = true;
     const bool hazardNear = view.hazardDistance && *view.hazardDistance < 1.5f;
-    if (distance >= StandAndShootRange || hazardNear || !view.grounded || view.pursued) return;
+    // A weapon being fired off waits for the gun where the enemy is first seen, further off than
+    // he notices the soldier.
+    const float standOff = firingOff ? AutopilotSenses::FireRange : StandAndShootRange;
+    if (distance >= standOff || hazardNear || !view.grounded || view.pursued) return;
     if (!_standingSince) _standingSince = now;
     // Walks on, still firing; with a weapon being fired off it waits for the gun out here.
     if (now - *_standingSince >= StandAndShootLimit && !firingOff) return;
@@ -162,7 +165,9 @@ DeviceControls::Held AutopilotBrain::Run(const AutopilotView& view, double now) 
     }
 
     Fire(view, now, held);
-    if (view.enemiesInGrenadeRange >= 2 && view.grounded && view.facing == view.direction &&
+    // A group gets a grenade; so does a lone enemy out of a short weapon's reach.
+    const int worthAGrenade = IsShort(view.weaponReach) ? 1 : 2;
+    if (view.enemiesInGrenadeRange >= worthAGrenade && view.grounded && view.facing == view.direction &&
         now - _lastGrenade >= GrenadeInterval) {
         held.grenade = true;
         _lastGrenade = now;

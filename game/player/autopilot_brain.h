@@ -33,8 +33,10 @@ public:
     static constexpr float ReachShare = 0.8f;
     static constexpr float CloseInLimit = 3.0f;
     // A weapon that hits only closer than this (a shotgun) is not walked up with: an enemy that
-    // close shoots back or charges. It is fired off, at enemies and between them, standing at
-    // the usual stand-off as long as it takes, until it is spent and the gun comes back.
+    // close shoots back or charges. It is fired off, at enemies and between them, standing where
+    // an enemy comes in sight (further off than he notices the soldier) as long as it takes,
+    // until it is spent and the gun comes back. A lone enemy out of a short weapon's reach is
+    // worth a grenade.
     static constexpr float CloseInNearest = 4.0f;
     static constexpr float GrenadeInterval = 3.0f;
     static constexpr float StuckSeconds = 2.5f;

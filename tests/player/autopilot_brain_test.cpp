@@ -185,6 +185,19 @@ INSTANTIATE_TEST_SUITE_P(
                            v.enemyAhead = 6.0f;
                        },
                        "fire"},
+        FirstFrameCase{"AShotgunIsFiredOffStandingAsSoonAsAnEnemyIsInSight",
+                       [](AutopilotView& v) {
+                           v.weaponReach = 3.0f;
+                           v.enemyAhead = 10.5f;
+                       },
+                       "fire"},
+        FirstFrameCase{"ALoneEnemyOutOfAShortWeaponsReachGetsAGrenade",
+                       [](AutopilotView& v) {
+                           v.weaponReach = 3.0f;
+                           v.enemyAhead = 6.0f;
+                           v.enemiesInGrenadeRange = 1;
+                       },
+                       "fire grenade"},
         FirstFrameCase{"AShotgunIsFiredOffWithNoEnemyInSight", [](AutopilotView& v) { v.weaponReach = 3.0f; },
                        "right fire"},
         FirstFrameCase{"ALauncherIsFiredStandingAtItsReach",
