@@ -1,10 +1,13 @@
 #include "game/combat/base_bullet.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/entity.h"
+#include "engine/core/runtime.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/contact.h"
+#include "engine/physics/physics_world.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/scene/field_reader.h"
 #include "game/app/effects_manager.h"
@@ -15,6 +18,15 @@ namespace {
 engine::Collider2D* ColliderAt(const engine::Entity& from, const std::string& path) {
     engine::Entity* holder = path.empty() ? const_cast<engine::Entity*>(&from) : from.find(path);
     return holder ? holder->getComponent<engine::Collider2D>() : nullptr;
+}
+
+// How far a hit area reaches out from its entity, along the way the entity faces.
+float FarEdge(const engine::Collider2D* area) {
+    if (!area) return 0.0f;
+    float edge = area->offset.x;
+    if (const auto* box = dynamic_cast<const engine::BoxCollider2D*>(area)) edge += box->size.x * 0.5f;
+    if (const auto* circle = dynamic_cast<const engine::CircleCollider2D*>(area)) edge += circle->radius;
+    return std::max(0.0f, edge * std::abs(area->entity().lossyScale().x));
 }
 
 }  // namespace
@@ -62,6 +74,10 @@ void StraightBulletComponent::FireBullet() {
     if (FireSound(sound)) SoundManager::Play3DSfx(sound, entityPtr());
     const engine::Vec2 direction = FireDirection();
     if (engine::RigidBody2D* body = _projectile.Body()) body->setVelocity(direction * bulletSpeed);
+}
+
+float StraightBulletComponent::Reach(float) const {
+    return bulletLifetime > 0.0f ? bulletSpeed * bulletLifetime : UnlimitedReach;
 }
 
 void StraightBulletComponent::OnBulletCollision(const engine::Contact2D&) {
@@ -112,6 +128,8 @@ engine::Routine ShotgunBulletComponent::Blast() {
     if (engine::Collider2D* area = HitArea()) area->setEnabled(false);
 }
 
+float ShotgunBulletComponent::Reach(float) const { return FarEdge(HitArea()); }
+
 void ShotgunBulletComponent::OnBulletCollision(const engine::Contact2D&) {}
 
 void ShotgunBulletComponent::DisableBullet() { _projectile.Return(); }
@@ -133,6 +151,17 @@ void GrenadeLauncherBulletComponent::FireBullet() {
     if (engine::RigidBody2D* body = _projectile.Body()) {
         body->setVelocity({direction.x * bulletSpeed, body->velocity().y});
     }
+}
+
+float GrenadeLauncherBulletComponent::Reach(float muzzleHeight) const {
+    // It leaves the muzzle level and falls: it lands after the time a fall from that height takes.
+    float flight = bulletLifetime > 0.0f ? bulletLifetime : UnlimitedReach / std::max(bulletSpeed, 1.0f);
+    const engine::RigidBody2D* body = _projectile.Body();
+    const engine::Runtime* runtime = engine::Runtime::currentOrNull();
+    const float gravity = runtime ? std::abs(const_cast<engine::Runtime*>(runtime)->physics().gravity().y) : 0.0f;
+    const float fall = gravity * (body ? body->gravityScale : 1.0f);
+    if (fall > 0.0f && muzzleHeight > 0.0f) flight = std::min(flight, std::sqrt(2.0f * muzzleHeight / fall));
+    return bulletSpeed * flight + FarEdge(AreaDamage());
 }
 
 void GrenadeLauncherBulletComponent::OnBulletCollision(const engine::Contact2D&) {

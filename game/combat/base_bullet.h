@@ -25,8 +25,14 @@ public:
 
     BaseBullet() : _projectile(*this) {}
 
+    // A bullet that flies until it hits something reaches this far.
+    static constexpr float UnlimitedReach = 1000.0f;
+
     virtual void SetBulletPosition();
     virtual void FireBullet() = 0;
+    // How far beyond the muzzle, along the way it faces, a shot fired `muzzleHeight` above the
+    // floor still hits: its flight until its lifetime ends or it lands, and its blast.
+    virtual float Reach(float muzzleHeight) const = 0;
     virtual void OnBulletCollision(const engine::Contact2D& contact) = 0;
     virtual void DisableBullet() = 0;
 
@@ -55,6 +61,7 @@ public:
     float bulletSpeed = 10.0f;
 
     void FireBullet() override;
+    float Reach(float muzzleHeight) const override;
     void OnBulletCollision(const engine::Contact2D& contact) override;
     void DisableBullet() override;
     void read(engine::FieldReader& reader) override;
@@ -87,6 +94,7 @@ public:
 
     void SetBulletPosition() override;
     void FireBullet() override;
+    float Reach(float muzzleHeight) const override;
     void OnBulletCollision(const engine::Contact2D& contact) override;
     void DisableBullet() override;
 
@@ -105,6 +113,7 @@ public:
     std::string areaDamage = "AreaDamage";
 
     void FireBullet() override;
+    float Reach(float muzzleHeight) const override;
     void OnBulletCollision(const engine::Contact2D& contact) override;
     void DisableBullet() override;
     void read(engine::FieldReader& reader) override;

@@ -1,7 +1,11 @@
 #include "game/combat/firing_weapon.h"
 
+#include <cmath>
+
+#include "engine/core/entity.h"
 #include "engine/scene/field_reader.h"
 #include "engine/time/time.h"
+#include "game/combat/base_bullet.h"
 #include "game/combat/weapon_manager.h"
 #include "game/player/base_player_input_component.h"
 #include "game/player/i_player_component.h"
@@ -19,6 +23,23 @@ void FiringWeapon::SetPlayerComponent(IPlayerComponent* playerComponent) {
 void FiringWeapon::FireStart() { _isFiring = true; }
 
 void FiringWeapon::StopFiring() { _isFiring = false; }
+
+float FiringWeapon::Reach() const {
+    if (_reach > 0.0f) return _reach;
+    const BasePlayerInputComponent* owner = _playerComponent.get();
+    const engine::Entity* pool = bulletPoolEntity();
+    if (!owner || !pool) return BaseBullet::UnlimitedReach;
+    for (const auto& child : pool->children()) {
+        const BaseBullet* bullet = child->getComponent<BaseBullet>();
+        if (!bullet) continue;
+        const engine::Entity* muzzle = entity().find(bullet->bulletStartPoint);
+        const engine::Vec2 from = (muzzle ? muzzle : &entity())->position() - owner->entity().position();
+        _reach = std::abs(from.x) + bullet->Reach(from.y);
+        return _reach;
+    }
+    // Every bullet is in flight: nothing to read until one comes back.
+    return BaseBullet::UnlimitedReach;
+}
 
 std::string FiringWeapon::OwnerId() const {
     BasePlayerInputComponent* owner = _playerComponent.get();

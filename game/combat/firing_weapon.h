@@ -12,6 +12,8 @@ public:
     void SetPlayerComponent(IPlayerComponent* playerComponent) override;
     void FireStart() override;
     void StopFiring() override;
+    // Read from the first bullet of the pool and where the muzzle sits on the holder, once.
+    float Reach() const override;
 
     void read(engine::FieldReader& reader) override;
 
@@ -24,6 +26,7 @@ protected:
 
     bool _isFiring = false;
     double _nextFire = 0.0;
+    mutable float _reach = 0.0f;  // 0 until read
     engine::Ref<BasePlayerInputComponent> _playerComponent;
 };
 

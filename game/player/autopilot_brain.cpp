@@ -20,12 +20,19 @@ DeviceControls::Held AutopilotBrain::Decide(const AutopilotView& view, double no
     const bool fighting = _mode == Mode::Run && now - _bossSeenAt < BossMemorySeconds;
     if (fighting) _progressAt = now;  // standing to fight is no lack of progress
     WatchProgress(view, now);
+    DeviceControls::Held held;
     switch (_mode) {
-        case Mode::Climb: return Climb(view, now);
-        case Mode::BackOff: return BackOff(view, now);
-        case Mode::Run: break;
+        case Mode::Climb: held = Climb(view, now); break;
+        case Mode::BackOff: held = BackOff(view, now); break;
+        case Mode::Run: held = fighting ? Fight(view, now) : Run(view, now); break;
     }
-    return fighting ? Fight(view, now) : Run(view, now);
+    if (view.weaponReach != _weaponReach) {
+        // A weapon just mounted waits for a new press: after a box's short weapon, or once it is
+        // spent and the gun is back.
+        if (_weaponReach > 0.0f && (IsShort(_weaponReach) || IsShort(view.weaponReach))) held.fire = false;
+        _weaponReach = view.weaponReach;
+    }
+    return held;
 }
 
 void AutopilotBrain::WatchBoss(const AutopilotView& view, double now) {
@@ -95,7 +102,10 @@ void AutopilotBrain::Jump(const AutopilotView& view, double now, DeviceControls:
 }
 
 void AutopilotBrain::Fire(const AutopilotView& view, double now, DeviceControls::Held& held) {
-    if (now - _lastEnemySeen > kEnemyForgetSeconds) _standingSince.reset();
+    if (now - _lastEnemySeen > kEnemyForgetSeconds) {
+        _standingSince.reset();
+        _outOfReachSince.reset();
+    }
     int target = 0;
     float distance = 0.0f;
     if (view.enemyAhead) {
@@ -105,18 +115,40 @@ void AutopilotBrain::Fire(const AutopilotView& view, double now, DeviceControls:
         target = -view.direction;
         distance = *view.enemyBehind;
     }
+    const bool firingOff = view.weaponReach * ReachShare < CloseInNearest;
+    if (firingOff) held.fire = true;
     if (target == 0) return;
-    held.fire = true;
     _lastEnemySeen = now;
+    if (OutOfReach(view, now, distance)) {
+        if (target != view.direction) Move(target, held);  // turns to one behind and walks up
+        return;
+    }
+    held.fire = true;
     const bool hazardNear = view.hazardDistance && *view.hazardDistance < 1.5f;
-    if (distance >= StandAndShootRange || hazardNear || !view.grounded || view.pursued) return;
+    // A weapon being fired off waits for the gun where the enemy is first seen, further off than
+    // he notices the soldier.
+    const float standOff = firingOff ? AutopilotSenses::FireRange : StandAndShootRange;
+    if (distance >= standOff || hazardNear || !view.grounded || view.pursued) return;
     if (!_standingSince) _standingSince = now;
-    if (now - *_standingSince >= StandAndShootLimit) return;  // walks on, still firing
+    // Walks on, still firing; with a weapon being fired off it waits for the gun out here.
+    if (now - *_standingSince >= StandAndShootLimit && !firingOff) return;
     if (view.facing != target) {
         Move(target, held);  // one step that way turns the soldier
     } else {
         held.moveLeft = held.moveRight = false;
     }
+}
+
+bool AutopilotBrain::IsShort(float weaponReach) { return weaponReach * ReachShare < StandAndShootRange; }
+
+bool AutopilotBrain::OutOfReach(const AutopilotView& view, double now, float distance) {
+    const float reach = view.weaponReach * ReachShare;
+    if (!IsShort(view.weaponReach) || reach < CloseInNearest || distance <= reach) {
+        _outOfReachSince.reset();
+        return false;
+    }
+    if (!_outOfReachSince) _outOfReachSince = now;
+    return now - *_outOfReachSince < CloseInLimit;
 }
 
 DeviceControls::Held AutopilotBrain::Run(const AutopilotView& view, double now) {
@@ -133,7 +165,9 @@ DeviceControls::Held AutopilotBrain::Run(const AutopilotView& view, double now) 
     }
 
     Fire(view, now, held);
-    if (view.enemiesInGrenadeRange >= 2 && view.grounded && view.facing == view.direction &&
+    // A group gets a grenade; so does a lone enemy out of a short weapon's reach.
+    const int worthAGrenade = IsShort(view.weaponReach) ? 1 : 2;
+    if (view.enemiesInGrenadeRange >= worthAGrenade && view.grounded && view.facing == view.direction &&
         now - _lastGrenade >= GrenadeInterval) {
         held.grenade = true;
         _lastGrenade = now;

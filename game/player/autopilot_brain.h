@@ -7,7 +7,10 @@
 // The autopilot's decisions: from what it sees now and what it was doing, which controls it
 // holds this frame. It runs toward the goal, jumps walls, pits, spikes and incoming fire,
 // stands to shoot enemies close in front (unless something runs after it: then it shoots on
-// the run), turns on enemies close behind, throws a grenade at
+// the run), turns on enemies close behind, walks up to an enemy holding fire when the weapon
+// in hand hits only close in (and shoots from where it is when that takes too long; a weapon
+// that hits only very close is fired off instead), lets go of fire for a frame when the weapon
+// changes (a new weapon fires only on a new press), throws a grenade at
 // a group, and climbs a ladder when a wall is too high to jump. On a stage without a goal it
 // fights the boss it meets until he falls: keeps him at a shooting distance, backs away when
 // he comes too close (never into a pit), and jumps his fire and his charges. Everything
@@ -24,6 +27,17 @@ public:
     // Enemies notice the soldier within about 7 units: it stops further off and shoots.
     static constexpr float StandAndShootRange = 8.0f;
     static constexpr float StandAndShootLimit = 3.0f;  // then it walks on, still firing
+    // A weapon that hits only close in is fired within this share of its reach; an enemy that
+    // stays further than that this long is shot at from where the soldier is, as with a gun
+    // (which also spends the weapon, and the gun comes back).
+    static constexpr float ReachShare = 0.8f;
+    static constexpr float CloseInLimit = 3.0f;
+    // A weapon that hits only closer than this (a shotgun) is not walked up with: an enemy that
+    // close shoots back or charges. It is fired off, at enemies and between them, standing where
+    // an enemy comes in sight (further off than he notices the soldier) as long as it takes,
+    // until it is spent and the gun comes back. A lone enemy out of a short weapon's reach is
+    // worth a grenade.
+    static constexpr float CloseInNearest = 4.0f;
     static constexpr float GrenadeInterval = 3.0f;
     static constexpr float StuckSeconds = 2.5f;
     static constexpr float BackOffSeconds = 0.8f;
@@ -55,6 +69,10 @@ private:
     void Jump(const AutopilotView& view, double now, DeviceControls::Held& held);
     void Move(int direction, DeviceControls::Held& held) const;
     void Fire(const AutopilotView& view, double now, DeviceControls::Held& held);
+    // The enemy `distance` away is out of the weapon's reach and worth walking up to.
+    bool OutOfReach(const AutopilotView& view, double now, float distance);
+    // A weapon that hits closer than the stand-off.
+    static bool IsShort(float weaponReach);
     void WatchProgress(const AutopilotView& view, double now);
 
     Mode _mode = Mode::Run;
@@ -63,6 +81,9 @@ private:
     bool _jumpReleased = true;
     double _lastGrenade = -1e9;
     std::optional<double> _standingSince;
+    // Since when an enemy in sight has stayed out of the reach of a weapon that hits close in.
+    std::optional<double> _outOfReachSince;
+    float _weaponReach = 0.0f;  // of the weapon in hand the frame before; 0 before the first
     double _lastEnemySeen = -1e9;
     double _bossSeenAt = -1e9;
     int _bossSide = 0;  // +1 toward larger x

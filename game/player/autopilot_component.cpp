@@ -6,6 +6,7 @@
 #include "game/app/enum_game_state.h"
 #include "game/app/game_manager.h"
 #include "game/player/autopilot_view.h"
+#include "game/player/player_arms.h"
 #include "game/player/player_component.h"
 #include "game/player/player_manager.h"
 #include "game/stage/tiled_stage_map.h"
@@ -92,5 +93,6 @@ void AutopilotComponent::onFrameBegin() {
                                                player && player->IsGrounded(), !map || map->hasGoal);
     view.facing = facing;
     view.laddered = player && player->IsLaddered();
+    if (const IPlayerWeapon* weapon = player ? player->MountedWeapon() : nullptr) view.weaponReach = weapon->Reach();
     _controls.Apply(_brain.Decide(view, engine::Time::time()));
 }

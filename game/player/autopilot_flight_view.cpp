@@ -4,8 +4,11 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/core/entity.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/layers.h"
 #include "engine/physics/physics_world.h"
+#include "game/stage/prisoner_pick_component.h"
 
 namespace {
 constexpr float kScan = 30.0f;       // how far up and down a column is read
@@ -42,9 +45,32 @@ Opening ColumnOpening(const engine::PhysicsWorld& physics, float x, float near, 
     const engine::RaycastHit down = physics.raycast(at, {0.0f, -1.0f}, kScan, mask, true);
     return {down ? down.point.y : at.y - kScan, up ? up.point.y : at.y + kScan};
 }
+
+// The nearest prisoner not yet freed whose area lies ahead of the body's back within the
+// lookahead: the height of his feet.
+std::optional<engine::Vec2> PrisonerAhead(const engine::PhysicsWorld& physics, engine::Vec2 position,
+                                          engine::Vec2 halfSize, float lookahead) {
+    static std::vector<engine::Collider2D*> found;  // kept, so that reading costs no allocation
+    const float half = lookahead * 0.5f;
+    physics.overlapCircle(position + engine::Vec2{half, 0.0f}, half + halfSize.y + kScan * 0.5f,
+                          engine::Layers::maskOf("Pickup"), found);
+    std::optional<engine::Vec2> nearest;
+    for (const engine::Collider2D* area : found) {
+        const PrisonerPickComponent* prisoner = area->entity().getComponent<PrisonerPickComponent>();
+        if (!prisoner || prisoner->IsPicked()) continue;
+        for (b2Fixture* fixture : area->fixtures()) {
+            const b2AABB& box = fixture->GetAABB(0);
+            if (box.upperBound.x < position.x - halfSize.x || box.lowerBound.x > position.x + lookahead) continue;
+            const engine::Vec2 feet{(box.lowerBound.x + box.upperBound.x) * 0.5f, box.lowerBound.y};
+            if (!nearest || feet.x < nearest->x) nearest = feet;
+        }
+    }
+    return nearest;
+}
 }  // namespace
 
 float FlightView::TargetHeight() const {
+    if (prisoner) return std::clamp(*prisoner, low, high);
     const float margin = std::min(1.0f, (high - low) * 0.25f);
     return std::clamp(gate.value_or(position.y), low + margin, high - margin);
 }
@@ -99,5 +125,8 @@ FlightView AutopilotFlightSenses::Read(const engine::PhysicsWorld& physics, engi
     view.low = band.floor;
     view.high = band.ceiling;
     if (tightest < 2.0f * kScan - 1.0f) view.gate = gate;
+    if (const auto feet = PrisonerAhead(physics, position, halfSize, lookahead)) {
+        view.prisoner = feet->y + halfSize.y + AutopilotFlightSenses::PrisonerTouch;
+    }
     return view;
 }

@@ -53,6 +53,9 @@ struct AutopilotView {
     // Something deadly that cannot be stopped runs after the soldier from behind (a killer
     // the size of a body, moving his way): there is no time to stand and shoot.
     bool pursued = false;
+    // How far in front of the feet the weapon in hand hits (a shotgun or a launcher only close
+    // in); a gun's bullets carry beyond the line of fire.
+    float weaponReach = 1000.0f;
 };
 
 // Reads the view with raycasts and overlap tests on the physics layers "Ground", "Killer",

@@ -14,6 +14,9 @@ public:
     virtual void SetPlayerComponent(IPlayerComponent* playerComponent) = 0;
     virtual void FireStart() = 0;
     virtual void FireStop() = 0;
+    // How far in front of the holder's feet, along the ground, its shots still hit: a shotgun
+    // blast or a launcher's shell only close in, a bullet as far as it flies.
+    virtual float Reach() const = 0;
 };
 
 // A mounted grenade thrower as the soldier uses it.

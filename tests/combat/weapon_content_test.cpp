@@ -138,3 +138,58 @@ TEST_F(WeaponContentTest, EnemyShotsAndGrenadesHurtThePlayerAndSpendNoStock) {
         if (auto* kind = built->getComponent<BaseGrenade>()) EXPECT_FALSE(kind->isPlayerGrenade);
     }
 }
+
+// How far a shipped weapon hits, as it tells it, against where its shots really hit: an enemy a
+// little inside the reach is hit, one beyond it is not. The weapon is held where the soldier
+// holds it, its muzzle at chest height.
+struct ReachCase {
+    EnumWeapon kind;
+    float shortest, longest;  // the reach it should tell
+};
+
+class ShippedWeaponReachTest : public WeaponContentTest, public ::testing::WithParamInterface<ReachCase> {
+protected:
+    // A target of an enemy's size with its near side `distance` in front of the soldier's feet.
+    bool HitAt(float distance) {
+        Target* enemy = target({distance + 0.3f, 0.8f}, "Enemy", {0.6f, 1.6f});
+        enemy->entity().setLayer(*engine::Layers::indexOf("Enemy"));
+        enemy->entity().getComponent<engine::BoxCollider2D>()->rebuild();
+        character->FireDown();
+        seconds(1.0);
+        character->FireUp();
+        bool hit = false;
+        for (const std::string& tag : enemy->touchedBy) hit = hit || tag == "PlayerBullet";
+        runtime->destroy(&enemy->entity());
+        frames(60);
+        return hit;
+    }
+
+    void SetUp() override {
+        WeaponContentTest::SetUp();
+        wall({0.0f, -0.5f}, {60.0f, 1.0f});
+        character = soldier({0.0f, 0.0f});
+        character->entity().find("WeaponHolder")->setLocalPosition({0.375f, 0.75f});
+        WeaponManager::SetWeapon(GetParam().kind, character->id);
+        WeaponManager::SetWeaponAmmoCount(50);
+        frames(1);
+    }
+
+    TestSoldier* character = nullptr;
+};
+
+TEST_P(ShippedWeaponReachTest, HitsWithinTheReachItTellsAndNotBeyond) {
+    BaseWeapon* weapon = character->weapon.get();
+    ASSERT_NE(weapon, nullptr);
+    const float reach = weapon->Reach();
+    EXPECT_GE(reach, GetParam().shortest);
+    EXPECT_LE(reach, GetParam().longest);
+    EXPECT_TRUE(HitAt(reach * 0.8f)) << "inside " << reach;
+    if (reach < 20.0f) EXPECT_FALSE(HitAt(reach + 0.5f)) << "beyond " << reach;
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ShippedWeaponReachTest,
+                         ::testing::Values(ReachCase{EnumWeapon::DefaultWeapon, 20.0f, 30.0f},
+                                           ReachCase{EnumWeapon::MachineGun, 18.0f, 25.0f},
+                                           ReachCase{EnumWeapon::ShotGun, 2.0f, 3.5f},
+                                           ReachCase{EnumWeapon::GrenadeLauncher, 4.0f, 7.0f}),
+                         [](const auto& info) { return std::string(ToString(info.param.kind)); });

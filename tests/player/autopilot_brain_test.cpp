@@ -173,6 +173,45 @@ INSTANTIATE_TEST_SUITE_P(
                            v.enemyAheadHeight = 1.45f;
                        },
                        "fire"},
+        FirstFrameCase{"ALauncherHoldsFireAndWalksUpToAnEnemyOutOfItsReach",
+                       [](AutopilotView& v) {
+                           v.weaponReach = 5.5f;
+                           v.enemyAhead = 7.0f;
+                       },
+                       "right"},
+        FirstFrameCase{"AShotgunIsFiredOffAtAFarEnemyFromTheStandOff",
+                       [](AutopilotView& v) {
+                           v.weaponReach = 3.0f;
+                           v.enemyAhead = 6.0f;
+                       },
+                       "fire"},
+        FirstFrameCase{"AShotgunIsFiredOffStandingAsSoonAsAnEnemyIsInSight",
+                       [](AutopilotView& v) {
+                           v.weaponReach = 3.0f;
+                           v.enemyAhead = 10.5f;
+                       },
+                       "fire"},
+        FirstFrameCase{"ALoneEnemyOutOfAShortWeaponsReachGetsAGrenade",
+                       [](AutopilotView& v) {
+                           v.weaponReach = 3.0f;
+                           v.enemyAhead = 6.0f;
+                           v.enemiesInGrenadeRange = 1;
+                       },
+                       "fire grenade"},
+        FirstFrameCase{"AShotgunIsFiredOffWithNoEnemyInSight", [](AutopilotView& v) { v.weaponReach = 3.0f; },
+                       "right fire"},
+        FirstFrameCase{"ALauncherIsFiredStandingAtItsReach",
+                       [](AutopilotView& v) {
+                           v.weaponReach = 5.5f;
+                           v.enemyAhead = 4.0f;
+                       },
+                       "fire"},
+        FirstFrameCase{"AGunReachingBeyondTheStandOffKeepsIt",
+                       [](AutopilotView& v) {
+                           v.weaponReach = 12.0f;
+                           v.enemyAhead = 7.0f;
+                       },
+                       "fire"},
         FirstFrameCase{"ATallEnemyOnAStageWithAGoalIsNoBoss",
                        [](AutopilotView& v) {
                            v.enemyAhead = 9.0f;
@@ -219,6 +258,68 @@ TEST_F(AutopilotOverTime, StandingToShootGivesUpAfterALimitAndWalksOnFiring) {
            });
     EXPECT_NEAR(standing, AutopilotBrain::StandAndShootLimit * 60, 2);
     EXPECT_NEAR(walkingAndFiring, 60, 2);
+}
+
+TEST_F(AutopilotOverTime, AnEnemyOutOfALaunchersReachTooLongIsShotFromWhereTheSoldierIs) {
+    AutopilotView view = OpenGround();
+    view.weaponReach = 5.5f;
+    view.enemyAhead = 7.0f;  // he keeps his distance (the soldier is held up, say)
+    int closingIn = 0, firing = 0;
+    Frames(static_cast<int>((AutopilotBrain::CloseInLimit + 1.0f) * 60), view, 0.0f,
+           [&](const DeviceControls::Held& held, int) {
+               if (held.fire) {
+                   ++firing;
+               } else {
+                   EXPECT_TRUE(held.moveRight);
+                   EXPECT_EQ(firing, 0) << "once it fires from afar it keeps firing";
+                   ++closingIn;
+               }
+           });
+    EXPECT_NEAR(closingIn, AutopilotBrain::CloseInLimit * 60, 2);
+    EXPECT_NEAR(firing, 60, 2);
+}
+
+TEST_F(AutopilotOverTime, ALauncherWalksUpAndFiresOnceInReach) {
+    AutopilotView view = OpenGround();
+    view.weaponReach = 5.5f;
+    const float enemyX = view.feet.x + 8.0f;
+    view.enemyAhead = 8.0f;
+    bool fired = false;
+    Frames(120, view, 5.0f / 60.0f, [&](const DeviceControls::Held& held, int) {
+        if (held.fire && !fired) {
+            fired = true;
+            EXPECT_LE(enemyX - view.feet.x, 5.5f * AutopilotBrain::ReachShare + 0.1f) << "first shot within reach";
+        }
+        view.enemyAhead = enemyX - view.feet.x;
+    });
+    EXPECT_TRUE(fired);
+}
+
+TEST_F(AutopilotOverTime, ANewWeaponInHandGetsANewPressOfFire) {
+    AutopilotView view = OpenGround();
+    view.enemyAhead = 9.0f;
+    std::string presses;
+    bool last = false;
+    Frames(10, view, 0.0f, [&](const DeviceControls::Held& held, int frame) {
+        if (frame == 4) view.weaponReach = 3.0f;  // a box's shotgun, mounted for the next frame
+        if (held.fire != last) presses += held.fire ? "D" : "U";
+        last = held.fire;
+    });
+    EXPECT_EQ(presses, "DUD");
+}
+
+TEST_F(AutopilotOverTime, AShotgunIsFiredOffStandingOutOfReachUntilTheGunIsBack) {
+    AutopilotView view = OpenGround();
+    view.weaponReach = 3.0f;
+    view.enemyAhead = 7.5f;
+    Frames(static_cast<int>((AutopilotBrain::StandAndShootLimit + 2.0f) * 60), view, 0.1f,
+           [&](const DeviceControls::Held& held, int) {
+               EXPECT_TRUE(held.fire);
+               EXPECT_FALSE(held.moveLeft || held.moveRight);
+           });
+    view.weaponReach = 22.0f;  // spent: the gun is back, and the stand-off ends as usual
+    EXPECT_EQ(Describe(brain.Decide(view, now)), "right") << "a new press for the gun";
+    EXPECT_EQ(Describe(brain.Decide(view, now + kFrame)), "right fire");
 }
 
 TEST_F(AutopilotOverTime, AGroupGetsOneGrenadePerInterval) {

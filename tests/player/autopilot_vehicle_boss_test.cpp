@@ -12,6 +12,8 @@
 #include "game/player/autopilot_boss_fight.h"
 #include "game/player/autopilot_flight_view.h"
 #include "game/player/autopilot_vehicle_pilot.h"
+#include "game/stage/prisoner_pick_component.h"
+#include "support/game_reset.h"
 #include "support/world_setup.h"
 
 namespace {
@@ -64,6 +66,18 @@ INSTANTIATE_TEST_SUITE_P(
         ChopperCase{"OnTheGateAClimbGoesOnALittle", [](FlightView& v) { v.gate = 5.05f; }, true, "jump"},
         ChopperCase{"OnTheGateASinkGoesOnALittle", [](FlightView& v) { v.gate = 4.95f; }, false, "nothing"},
         ChopperCase{"NothingAheadItKeepsItsHeight", [](FlightView&) {}, false, "nothing"},
+        ChopperCase{"APrisonerBelowTakesItDownThroughTheGate",
+                    [](FlightView& v) {
+                        v.gate = 8.0f;
+                        v.prisoner = 2.0f;
+                    },
+                    true, "nothing"},
+        ChopperCase{"APrisonerBelowTheWayIsOnlyGoneDownToAsFarAsItAllows",
+                    [](FlightView& v) {
+                        v.low = 6.0f;
+                        v.prisoner = 2.0f;
+                    },
+                    false, "jump"},
         ChopperCase{"StandingStillItPressesToGetGoing",
                     [](FlightView& v) {
                         v.velocity = {0.0f, 0.0f};
@@ -137,6 +151,45 @@ TEST(AutopilotFlightSenses, TheWayLeadsThroughTheOpeningAhead) {
     EXPECT_LE(view.low, 3.0f) << "here it may still fly low";
     EXPECT_NEAR(view.high, 10.0f - 0.8f, 0.05f);
     EXPECT_NEAR(view.TargetHeight(), *view.gate, 1e-4f);
+}
+
+// A prisoner waits on the floor 6 ahead: the way leads down to him; once freed, or once left
+// behind, he is no reason to go down.
+TEST(AutopilotFlightSenses, APrisonerAheadIsFlownDownTo) {
+    ResetTimeAndLayers(PhysicsLayers::Game);
+    engine::Runtime runtime;
+    auto solid = [&](engine::Vec2 centre, engine::Vec2 size) {
+        engine::Entity* e = runtime.createEntity("Rock");
+        e->setLayer(*engine::Layers::indexOf("Ground"));
+        e->setPosition(centre);
+        auto* box = e->addComponent<engine::BoxCollider2D>();
+        box->size = size;
+        box->rebuild();
+    };
+    solid({20.0f, -0.5f}, {60.0f, 1.0f});  // the floor, top at 0
+    solid({20.0f, 10.5f}, {60.0f, 1.0f});  // the ceiling, underside at 10
+    engine::Entity* prisoner = runtime.createEntity("Prisoner");
+    prisoner->setLayer(*engine::Layers::indexOf("Pickup"));
+    prisoner->setPosition({6.0f, 0.0f});
+    auto* area = prisoner->addComponent<engine::BoxCollider2D>();
+    area->isTrigger = true;
+    area->size = {1.4f, 1.6f};
+    area->offset = {0.0f, 0.8f};
+    area->rebuild();
+    auto* pick = prisoner->addComponent<PrisonerPickComponent>();
+    const engine::Vec2 half{1.0f, 0.45f};
+    auto read = [&](float x) { return AutopilotFlightSenses::Read(runtime.physics(), {x, 5.0f}, {4.5f, 0.0f}, half, 0.9f, 14.0f); };
+
+    const FlightView ahead = read(0.0f);
+    ASSERT_TRUE(ahead.prisoner);
+    EXPECT_NEAR(*ahead.prisoner, 0.0f + half.y + AutopilotFlightSenses::PrisonerTouch, 0.02f);  // the shape's skin
+    EXPECT_NEAR(ahead.TargetHeight(), *ahead.prisoner, 1e-3f) << "the way allows it: his height, not the gate's";
+    EXPECT_GE(ahead.TargetHeight(), ahead.low);
+
+    EXPECT_FALSE(read(10.0f).prisoner) << "left behind";
+    pick->AddPrisoner();
+    EXPECT_FALSE(read(0.0f).prisoner) << "freed";
+    ResetGameForTests();
 }
 
 // ---------------------------------------------------------------- boss fight

@@ -45,6 +45,7 @@ public:
     void SetPlayerComponent(IPlayerComponent* playerComponent) override { owner = playerComponent; }
     void FireStart() override { ++fireStarts; }
     void StopFiring() override { ++fireStops; }
+    float Reach() const override { return 100.0f; }
 };
 
 // The packaged soldier template on a flat stretch of ground (top at y = 0) in a runtime with

@@ -139,6 +139,7 @@ class Stage:
         self.player = player           # the player template when it is not the soldier
         self.ground = [base] * width   # ground height per column, 0 = a pit
         self.stone = {}                # (x, y) cells of stone -> its material
+        self.roof = set()              # the stone cells of ceilings: nothing stands on them
         self.platforms = []            # (x0, x1, top): one-way ledges
         self.bridges = []              # (x0, x1, top)
         self.ladders = []              # (x, bottom, top)
@@ -178,6 +179,7 @@ class Stage:
     def ceiling(self, x0, x1, bottom, material="stone"):
         """Rock or ice from `bottom` up to the top of the map: what a vehicle flies under."""
         self.stone_block(x0, x1, bottom, self.H, material)
+        self.roof |= {(x, y) for x in range(x0, x1) for y in range(bottom, self.H)}
 
     def hanging_spikes(self, x0, x1, y):
         """Killer tiles hanging in row y from the ceiling above them, one per column."""
@@ -212,9 +214,11 @@ class Stage:
             self.decorate(x, x + 1, top, top + 1, slit)
 
     def surface(self, x):
-        """The y a thing placed at column x stands on (ground or stone, not ledges)."""
+        """The y a thing placed at column x stands on (ground or stone, not ledges, and under a
+        ceiling rather than on top of it)."""
         x = int(x)
-        return max(self.ground[x], max((yy + 1 for (sx, yy) in self.stone if sx == x), default=0))
+        tops = (yy + 1 for (sx, yy) in self.stone if sx == x and (sx, yy) not in self.roof)
+        return max(self.ground[x], max(tops, default=0))
 
     def floor_at(self, x):
         """The highest standing height of column x: ground, stone, a ledge or a bridge."""

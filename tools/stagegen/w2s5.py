@@ -58,11 +58,12 @@ s.coin_arc(69, 75, 6.0, 2.5, 5)
 s.coin_arc(84, 92, 12.0, 0.8, 5)
 s.coin_arc(100, 106, 5.0, 1.0, 4)
 
-# ---- prisoners (three make the star)
-s.prisoner(27.0, 11)
+# ---- prisoners (three make the star), all on the ground the soldier walks: the ledges stand
+# higher than a jump reaches
+s.prisoner(27.0)
 s.prisoner(44.5)
 s.prisoner(78.5)
-s.prisoner(88.0, 11)
+s.prisoner(88.0)
 
 # ---- the machine's guards (eight make the star, the machine counts one)
 s.enemy("Rifleman", 14.5)

@@ -54,11 +54,12 @@ s.coin_arc(71, 77, 6.0, 2.5, 5)
 s.coin_arc(82, 90, 12.0, 0.8, 5)
 s.coin_arc(98, 104, 5.0, 1.0, 4)
 
-# ---- prisoners (three make the star)
-s.prisoner(23.0, 11)
+# ---- prisoners (three make the star), all on the ground the soldier walks: the ledges stand
+# higher than a jump reaches
+s.prisoner(23.0)
 s.prisoner(38.5)
 s.prisoner(62.5)
-s.prisoner(86.0, 11)
+s.prisoner(86.0)
 
 # ---- the bunkers' outposts (fifteen kills make the star: the outposts, the soldiers the
 # bunkers let out, and the bunkers themselves)
