@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/render/image.h"
+#include "engine/render/software_add.h"
 #include "engine/render/sprite.h"
 #include "engine/render/texture_cache.h"
 
@@ -30,8 +31,8 @@ bool prepare(SDL_Texture* texture, Color tint, BlendMode blend, bool opaque = fa
 }
 }  // namespace
 
-DrawContext::DrawContext(SDL_Renderer* renderer, TextureCache& textures, ViewTransform view)
-    : renderer_(renderer), textures_(textures), view_(view), visible_(view.visibleWorld()) {}
+DrawContext::DrawContext(SDL_Renderer* renderer, TextureCache& textures, ViewTransform view, SDL_Surface* pixels)
+    : renderer_(renderer), textures_(textures), view_(view), pixels_(pixels), visible_(view.visibleWorld()) {}
 
 void DrawContext::drawSprite(const Sprite& sprite, Vec2 position, Vec2 scale, float rotation, Color tint,
                              BlendMode blend) {
@@ -51,7 +52,17 @@ void DrawContext::drawSprite(const Sprite& sprite, Vec2 position, Vec2 scale, fl
         return;
     }
     const SDL_FRect dst{screen.x - pivotX, screen.y - pivotY, w, h};
+    if (pendingClear_ && sprite.opaque && tint.a >= 1.0f && blend == BlendMode::Alpha && rotation == 0.0f && !flipY &&
+        coversCanvas(dst)) {
+        pendingClear_ = false;
+    }
+    settleClear();
     if (textures_.software() && rotation == 0.0f && !flipY && drawEnlarged(sprite, dst, flipX, tint, blend)) return;
+    // Any other size (a backdrop stretched over the view) is scaled once and copied.
+    if (textures_.software() && rotation == 0.0f && !flipX && !flipY &&
+        drawPrescaled(*sprite.image, SDL_Rect{sprite.x, sprite.y, sprite.w, sprite.h}, dst, tint, blend, sprite.opaque)) {
+        return;
+    }
     SDL_Texture* texture = textures_.get(*sprite.image);
     if (!prepare(texture, tint, blend, sprite.opaque && rotation == 0.0f)) return;
     const SDL_Rect src{sprite.x, sprite.y, sprite.w, sprite.h};
@@ -80,15 +91,19 @@ bool DrawContext::drawEnlarged(const Sprite& sprite, const SDL_FRect& dst, bool 
     return true;
 }
 
-bool DrawContext::drawPrescaled(const Image& image, const SDL_Rect& src, const SDL_FRect& dst, Color tint, BlendMode blend) {
+bool DrawContext::drawPrescaled(const Image& image, const SDL_Rect& src, const SDL_FRect& dst, Color tint, BlendMode blend,
+                                bool opaque) {
     // Software renderers scale into a fresh buffer on every draw; a scaled copy made once and
     // blitted 1:1 is far cheaper. Sizes beyond the canvas are left to SDL (they are clipped).
     const int x = static_cast<int>(std::lround(dst.x)), y = static_cast<int>(std::lround(dst.y));
     const int w = static_cast<int>(std::lround(dst.x + dst.w)) - x, h = static_cast<int>(std::lround(dst.y + dst.h)) - y;
     if (w <= 0 || h <= 0) return true;
+    if (blend == BlendMode::Additive && pixels_ && clips_.empty() && addOntoPixels(image, src, x, y, w, h, tint)) {
+        return true;
+    }
     if (w == src.w && h == src.h) {
         SDL_Texture* texture = textures_.get(image);
-        if (!prepare(texture, tint, blend)) return texture != nullptr;
+        if (!prepare(texture, tint, blend, opaque)) return texture != nullptr;
         const SDL_Rect at{x, y, w, h};
         SDL_RenderCopy(renderer_, texture, &src, &at);
         ++drawCalls_;
@@ -106,7 +121,7 @@ bool DrawContext::drawPrescaled(const Image& image, const SDL_Rect& src, const S
         // instead of a new one for every position of the camera.
         SDL_Texture* texture = textures_.getScaled(image, src.x, src.y, src.w, src.h, w, h);
         if (!texture) return false;
-        if (!prepare(texture, tint, blend)) return true;
+        if (!prepare(texture, tint, blend, opaque)) return true;
         const SDL_Rect from{cx0 - x, cy0 - y, cx1 - cx0, cy1 - cy0};
         const SDL_Rect at{cx0, cy0, cx1 - cx0, cy1 - cy0};
         SDL_RenderCopy(renderer_, texture, &from, &at);
@@ -122,11 +137,11 @@ bool DrawContext::drawPrescaled(const Image& image, const SDL_Rect& src, const S
         return drawPrescaled(image, SDL_Rect{sx0, sy0, sx1 - sx0, sy1 - sy0},
                              SDL_FRect{static_cast<float>(cx0), static_cast<float>(cy0), static_cast<float>(cx1 - cx0),
                                        static_cast<float>(cy1 - cy0)},
-                             tint, blend);
+                             tint, blend, opaque);
     }
     SDL_Texture* texture = textures_.getScaled(image, src.x, src.y, src.w, src.h, w, h);
     if (!texture) return false;
-    if (!prepare(texture, tint, blend)) return true;
+    if (!prepare(texture, tint, blend, opaque)) return true;
     const SDL_Rect from{0, 0, w, h};
     const SDL_Rect at{x, y, w, h};
     SDL_RenderCopy(renderer_, texture, &from, &at);
@@ -134,7 +149,51 @@ bool DrawContext::drawPrescaled(const Image& image, const SDL_Rect& src, const S
     return true;
 }
 
+bool DrawContext::addOntoPixels(const Image& image, const SDL_Rect& src, int x, int y, int w, int h, Color tint) {
+    if (tint.a <= 0.0f) return true;
+    const int canvasW = static_cast<int>(view_.canvasWidth), canvasH = static_cast<int>(view_.canvasHeight);
+    const int cx0 = std::max(x, 0), cy0 = std::max(y, 0), cx1 = std::min(x + w, canvasW), cy1 = std::min(y + h, canvasH);
+    if (cx1 <= cx0 || cy1 <= cy0) return true;
+    // The same source pixel for every canvas pixel as the scaled copies below would give.
+    PixelSpan xs{x, src.x, src.w, w}, ys{y, src.y, src.h, h};
+    const bool clipped = cx0 != x || cy0 != y || cx1 != x + w || cy1 != y + h;
+    if (clipped && static_cast<long long>(w) * h > 4LL * canvasW * canvasH) {
+        const auto srcAt = [](int offset, int total, int from, int length) {
+            return from + static_cast<int>((static_cast<long long>(offset) * length) / total);
+        };
+        const int sx0 = srcAt(cx0 - x, w, src.x, src.w), sy0 = srcAt(cy0 - y, h, src.y, src.h);
+        const int sx1 = srcAt(cx1 - x - 1, w, src.x, src.w) + 1, sy1 = srcAt(cy1 - y - 1, h, src.y, src.h) + 1;
+        xs = PixelSpan{cx0, sx0, sx1 - sx0, cx1 - cx0};
+        ys = PixelSpan{cy0, sy0, sy1 - sy0, cy1 - cy0};
+    }
+    const Uint8 mod[4] = {toByte(tint.r), toByte(tint.g), toByte(tint.b), toByte(tint.a)};
+    SDL_RenderFlush(renderer_);  // what SDL has queued lies under the glow
+    if (!addTintedOnto(pixels_, image.surface(), xs, ys, SDL_Rect{cx0, cy0, cx1 - cx0, cy1 - cy0}, mod)) return false;
+    ++drawCalls_;
+    return true;
+}
+
+void DrawContext::clearBeforeDrawing(const Uint8 rgb[3]) {
+    pendingClear_ = true;
+    for (int i = 0; i < 3; ++i) clearColor_[i] = rgb[i];
+}
+
+void DrawContext::settleClear() {
+    if (!pendingClear_) return;
+    pendingClear_ = false;
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, clearColor_[0], clearColor_[1], clearColor_[2], 255);
+    SDL_RenderClear(renderer_);
+}
+
+bool DrawContext::coversCanvas(const SDL_FRect& dst) const {
+    // A pixel to spare on each side, whatever the rounding of the copy's edges.
+    return clips_.empty() && dst.x <= -1.0f && dst.y <= -1.0f && dst.x + dst.w >= view_.canvasWidth + 1.0f &&
+           dst.y + dst.h >= view_.canvasHeight + 1.0f;
+}
+
 void DrawContext::drawImageWorld(const Image& image, Vec2 center, Vec2 size, Color tint, BlendMode blend) {
+    settleClear();
     const Vec2 screen = view_.worldToScreen(center);
     const float w = std::fabs(size.x) * view_.pixelsPerUnit, h = std::fabs(size.y) * view_.pixelsPerUnit;
     if (screen.x + w < 0 || screen.y + h < 0 || screen.x - w > view_.canvasWidth || screen.y - h > view_.canvasHeight) return;
@@ -149,6 +208,7 @@ void DrawContext::drawImageWorld(const Image& image, Vec2 center, Vec2 size, Col
 }
 
 void DrawContext::copyCanvas(const Image& image, int sx, int sy, int sw, int sh, const Rect& rect, Color tint) {
+    settleClear();
     if (sw <= 0 || sh <= 0 || rect.width <= 0.0f || rect.height <= 0.0f) return;
     const SDL_Rect src{sx, sy, sw, sh};
     const SDL_FRect dst{rect.x, view_.canvasHeight - rect.yMax(), rect.width, rect.height};
@@ -196,6 +256,7 @@ void DrawContext::drawImageCanvas(const Image& image, const Rect& rect, Color ti
 }
 
 void DrawContext::fillCanvas(const Rect& rect, Color color) {
+    settleClear();
     if (color.a <= 0.0f || rect.width <= 0.0f || rect.height <= 0.0f) return;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, toByte(color.r), toByte(color.g), toByte(color.b), toByte(color.a));

@@ -41,6 +41,23 @@ std::unique_ptr<Renderer> Renderer::createOffscreen(int width, int height) {
 }
 
 std::unique_ptr<Renderer> Renderer::createForWindow(SDL_Renderer* windowRenderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(windowRenderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0) {
+        // Drawn into memory of its own, which glows are added to directly, and handed to the
+        // window's texture once a frame.
+        SDL_Texture* canvas = SDL_CreateTexture(windowRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                                kCanvasWidth, kCanvasHeight);
+        if (!canvas) throw std::runtime_error(std::string("Cannot make the canvas texture: ") + SDL_GetError());
+        std::unique_ptr<Renderer> drawn;
+        try {
+            drawn = createOffscreen(kCanvasWidth, kCanvasHeight);
+        } catch (...) {
+            SDL_DestroyTexture(canvas);
+            throw;
+        }
+        drawn->canvasTexture_ = canvas;
+        return drawn;
+    }
     SDL_Texture* canvas = SDL_CreateTexture(windowRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
                                             kCanvasWidth, kCanvasHeight);
     if (!canvas) throw std::runtime_error(std::string("Cannot make the canvas texture: ") + SDL_GetError());
@@ -80,7 +97,7 @@ void Renderer::onFrameEnd() {
 
 void Renderer::render() {
     const auto start = std::chrono::steady_clock::now();
-    if (canvasTexture_) SDL_SetRenderTarget(renderer_, canvasTexture_);
+    if (canvasTexture_ && !surface_) SDL_SetRenderTarget(renderer_, canvasTexture_);
     SDL_RenderSetClipRect(renderer_, nullptr);
 
     const Camera2D* camera = Camera2D::main();
@@ -94,18 +111,18 @@ void Renderer::render() {
         background = camera->backgroundColor;
     }
     auto byte = [](float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, byte(background.r), byte(background.g), byte(background.b), 255);
-    SDL_RenderClear(renderer_);
-
-    DrawContext context(renderer_, textures_, view);
+    DrawContext context(renderer_, textures_, view, surface_);
+    const Uint8 clearColor[3] = {byte(background.r), byte(background.g), byte(background.b)};
+    context.clearBeforeDrawing(clearColor);
     Drawable2D::sortedForDrawing(order_);
     for (std::size_t i = 0; i < order_.size(); ++i) order_[i]->draw(context);
     if (overlayDrawHook()) overlayDrawHook()(context);
+    context.settleClear();
     SDL_RenderSetClipRect(renderer_, nullptr);
 
     if (surface_) SDL_RenderFlush(renderer_);
-    if (canvasTexture_) SDL_SetRenderTarget(renderer_, nullptr);
+    if (canvasTexture_ && surface_) SDL_UpdateTexture(canvasTexture_, nullptr, surface_->pixels, surface_->pitch);
+    if (canvasTexture_ && !surface_) SDL_SetRenderTarget(renderer_, nullptr);
     textures_.endFrame();
     ++framesRendered_;
     stats_.drawables = static_cast<int>(order_.size());

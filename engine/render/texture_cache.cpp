@@ -62,6 +62,8 @@ SDL_Texture* TextureCache::getScaled(const Image& image, int sx, int sy, int sw,
     Entry& entry = scaled_[key];
     entry.lastUsed = frame_;
     entry.texture = makeTexture(out);
+    entry.bytes = static_cast<std::size_t>(w) * h * 4;
+    scaledBytes_ += entry.bytes;
     SDL_FreeSurface(out);
     return entry.texture;
 }
@@ -129,15 +131,18 @@ SDL_Texture* TextureCache::getEnlargedPart(const Image& image, int sx, int sy, i
 
 namespace {
 template <class Map>
-void dropIdle(Map& entries, std::uint64_t frame, std::uint64_t maxIdleFrames) {
+std::size_t dropIdle(Map& entries, std::uint64_t frame, std::uint64_t maxIdleFrames) {
+    std::size_t freed = 0;
     for (auto it = entries.begin(); it != entries.end();) {
         if (frame - it->second.lastUsed > maxIdleFrames) {
             if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            freed += it->second.bytes;
             it = entries.erase(it);
         } else {
             ++it;
         }
     }
+    return freed;
 }
 }  // namespace
 
@@ -145,7 +150,20 @@ void TextureCache::endFrame(std::uint64_t maxIdleFrames) {
     dropIdle(entries_, frame_, maxIdleFrames);
     dropIdle(enlargedParts_, frame_, maxIdleFrames);
     // Scaled copies follow sizes that tweens change every frame: keep them only briefly.
-    dropIdle(scaled_, frame_, std::min<std::uint64_t>(maxIdleFrames, 30));
+    scaledBytes_ -= dropIdle(scaled_, frame_, std::min<std::uint64_t>(maxIdleFrames, 30));
+    // A size tweened for a second would otherwise keep a copy of every size it passed through.
+    while (scaledBytes_ > kScaledBytes) {
+        auto oldest = scaled_.end();
+        for (auto it = scaled_.begin(); it != scaled_.end(); ++it) {
+            if (it->second.lastUsed < frame_ && (oldest == scaled_.end() || it->second.lastUsed < oldest->second.lastUsed)) {
+                oldest = it;
+            }
+        }
+        if (oldest == scaled_.end()) break;
+        if (oldest->second.texture) SDL_DestroyTexture(oldest->second.texture);
+        scaledBytes_ -= oldest->second.bytes;
+        scaled_.erase(oldest);
+    }
     ++frame_;
 }
 
@@ -158,6 +176,7 @@ void TextureCache::clear() {
         if (entry.texture) SDL_DestroyTexture(entry.texture);
     }
     scaled_.clear();
+    scaledBytes_ = 0;
     for (auto& [_, entry] : enlargedParts_) {
         if (entry.texture) SDL_DestroyTexture(entry.texture);
     }

@@ -31,7 +31,9 @@ public:
     SDL_Texture* getScaled(const Image& image, int sx, int sy, int sw, int sh, int w, int h);
     bool software() const { return software_; }
     // Frees textures unused for `maxIdleFrames` frames and advances the frame counter.
+    // Scaled copies beyond `kScaledBytes` that were not drawn this frame go first, oldest first.
     void endFrame(std::uint64_t maxIdleFrames = 300);
+    static constexpr std::size_t kScaledBytes = 16u << 20;
     void clear();
     std::size_t size() const { return entries_.size() + scaled_.size() + enlargedParts_.size(); }
 
@@ -39,6 +41,7 @@ private:
     struct Entry {
         SDL_Texture* texture = nullptr;
         std::uint64_t lastUsed = 0;
+        std::size_t bytes = 0;
     };
     struct ScaledKey {
         std::uint64_t image;
@@ -55,6 +58,7 @@ private:
     std::unordered_map<std::uint64_t, Entry> entries_;
     std::unordered_map<ScaledKey, Entry, ScaledKeyHash> scaled_;
     std::unordered_map<ScaledKey, Entry, ScaledKeyHash> enlargedParts_;  // w = factor, h = mirrored
+    std::size_t scaledBytes_ = 0;
     std::uint64_t frame_ = 0;
 };
 

@@ -1,0 +1,68 @@
+#include "engine/render/software_add.h"
+
+#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace engine {
+namespace {
+Uint32 contribution(Uint32 pixel, const Uint8 tint[4]) {
+    Uint32 a = pixel >> 24, r = (pixel >> 16) & 0xFF, g = (pixel >> 8) & 0xFF, b = pixel & 0xFF;
+    r = r * tint[0] / 255, g = g * tint[1] / 255, b = b * tint[2] / 255;
+    a = a * tint[3] / 255;
+    if (a < 255) r = r * a / 255, g = g * a / 255, b = b * a / 255;
+    return (r << 16) | (g << 8) | b;  // the target's alpha is left as it is
+}
+
+void addSaturated(Uint32* to, const Uint32* add, int count) {
+    int i = 0;
+#if defined(__SSE2__)
+    for (; i + 4 <= count; i += 4) {
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(to + i));
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(add + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), _mm_adds_epu8(d, s));
+    }
+#endif
+    for (; i < count; ++i) {
+        Uint32 out = 0;
+        for (int shift = 0; shift < 32; shift += 8) {
+            const Uint32 sum = ((to[i] >> shift) & 0xFF) + ((add[i] >> shift) & 0xFF);
+            out |= (sum > 255 ? 255u : sum) << shift;
+        }
+        to[i] = out;
+    }
+}
+}  // namespace
+
+bool addTintedOnto(SDL_Surface* target, SDL_Surface* source, PixelSpan xs, PixelSpan ys, SDL_Rect part,
+                   const Uint8 tint[4]) {
+    if (!target || !source || target->format->format != SDL_PIXELFORMAT_ARGB8888 ||
+        source->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        return false;
+    }
+    if (part.w <= 0 || part.h <= 0) return true;
+    if (part.x < 0 || part.y < 0 || part.x + part.w > target->w || part.y + part.h > target->h) return false;
+    const int sx0 = xs.sourceAt(part.x), sx1 = xs.sourceAt(part.x + part.w - 1);
+    const int sy0 = ys.sourceAt(part.y), sy1 = ys.sourceAt(part.y + part.h - 1);
+    if (sx0 < 0 || sy0 < 0 || sx1 >= source->w || sy1 >= source->h) return false;
+
+    // Kept between draws: a glow costs no allocation once the canvas width has been seen.
+    static thread_local std::vector<Uint32> row;
+    row.resize(static_cast<std::size_t>(part.w));
+    int rowOf = -1;
+    for (int y = part.y; y < part.y + part.h; ++y) {
+        const int sy = ys.sourceAt(y);
+        if (sy != rowOf) {  // a magnified glow repeats each source row many times
+            const auto* from = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(source->pixels) + sy * source->pitch);
+            for (int i = 0; i < part.w; ++i) row[i] = contribution(from[xs.sourceAt(part.x + i)], tint);
+            rowOf = sy;
+        }
+        auto* to = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target->pixels) + y * target->pitch) + part.x;
+        addSaturated(to, row.data(), part.w);
+    }
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,72 @@
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/render/software_add.h"
+
+using namespace engine;
+
+namespace {
+
+SDL_Surface* Argb(int w, int h) { return SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888); }
+Uint32& Pixel(SDL_Surface* s, int x, int y) {
+    return reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch)[x];
+}
+
+// A source of every alpha against colours, and a canvas of dark to bright pixels.
+void Fill(SDL_Surface* glow, SDL_Surface* canvas) {
+    for (int y = 0; y < glow->h; ++y)
+        for (int x = 0; x < glow->w; ++x) Pixel(glow, x, y) = (Uint32(x * 16 + y) << 24) | (Uint32(200 - x) << 16) | (Uint32(x * 9) << 8) | Uint32(255 - y * 7);
+    for (int y = 0; y < canvas->h; ++y)
+        for (int x = 0; x < canvas->w; ++x) Pixel(canvas, x, y) = 0xFF000000u | (Uint32(x * 15) << 16) | (Uint32(y * 13) << 8) | Uint32((x * y) & 0xFF);
+}
+
+struct TintCase {
+    Uint8 tint[4];
+};
+class SoftwareAdd : public ::testing::TestWithParam<TintCase> {};
+
+TEST_P(SoftwareAdd, AddsExactlyAsSdlsModulatedAdditiveBlend) {
+    const TintCase& c = GetParam();
+    SDL_Surface* glow = Argb(16, 16);
+    SDL_Surface* bySdl = Argb(16, 16);
+    SDL_Surface* direct = Argb(16, 16);
+    Fill(glow, bySdl);
+    Fill(glow, direct);
+    SDL_SetSurfaceBlendMode(glow, SDL_BLENDMODE_ADD);
+    SDL_SetSurfaceColorMod(glow, c.tint[0], c.tint[1], c.tint[2]);
+    SDL_SetSurfaceAlphaMod(glow, c.tint[3]);
+    ASSERT_EQ(SDL_BlitSurface(glow, nullptr, bySdl, nullptr), 0);
+
+    ASSERT_TRUE(addTintedOnto(direct, glow, PixelSpan{0, 0, 16, 16}, PixelSpan{0, 0, 16, 16}, SDL_Rect{0, 0, 16, 16}, c.tint));
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) ASSERT_EQ(Pixel(direct, x, y), Pixel(bySdl, x, y)) << x << "," << y;
+    SDL_FreeSurface(glow);
+    SDL_FreeSurface(bySdl);
+    SDL_FreeSurface(direct);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tints, SoftwareAdd,
+                         ::testing::Values(TintCase{{255, 255, 255, 255}}, TintCase{{207, 232, 255, 31}},
+                                           TintCase{{255, 128, 0, 200}}, TintCase{{10, 20, 30, 1}}));
+
+TEST(SoftwareAddSpans, EachCanvasPixelTakesTheSourcePixelOfItsSpanAndTheRestIsLeftAlone) {
+    // A 2 x 1 source magnified onto columns 1..4 of a row: two canvas pixels per source pixel.
+    SDL_Surface* glow = Argb(2, 1);
+    SDL_Surface* canvas = Argb(6, 1);
+    Pixel(glow, 0, 0) = 0xFF100000u;
+    Pixel(glow, 1, 0) = 0xFF000020u;
+    for (int x = 0; x < 6; ++x) Pixel(canvas, x, 0) = 0x80F00000u;
+    const Uint8 white[4] = {255, 255, 255, 255};
+    ASSERT_TRUE(addTintedOnto(canvas, glow, PixelSpan{1, 0, 2, 4}, PixelSpan{0, 0, 1, 1}, SDL_Rect{1, 0, 4, 1}, white));
+    const std::vector<Uint32> expected{0x80F00000u, 0x80FF0000u, 0x80FF0000u, 0x80F00020u, 0x80F00020u, 0x80F00000u};
+    for (int x = 0; x < 6; ++x) EXPECT_EQ(Pixel(canvas, x, 0), expected[x]) << x;
+    // A span reaching past the source draws nothing.
+    EXPECT_FALSE(addTintedOnto(canvas, glow, PixelSpan{0, 0, 3, 6}, PixelSpan{0, 0, 1, 1}, SDL_Rect{0, 0, 6, 1}, white));
+    SDL_FreeSurface(glow);
+    SDL_FreeSurface(canvas);
+}
+
+}  // namespace
