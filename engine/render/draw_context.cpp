@@ -81,13 +81,29 @@ bool DrawContext::drawEnlarged(const Sprite& sprite, const SDL_FRect& dst, bool 
     const float kx = dst.w / sprite.w, ky = dst.h / sprite.h;
     const int factor = static_cast<int>(std::lround(kx));
     if (factor < 1 || factor > 8 || std::fabs(kx - factor) > 1e-3f || std::fabs(ky - factor) > 1e-3f) return false;
+    const std::vector<RowBand>* bands = nullptr;
     SDL_Texture* texture =
-        textures_.getEnlargedPart(*sprite.image, sprite.x, sprite.y, sprite.w, sprite.h, factor, mirrored);
+        textures_.getEnlargedPart(*sprite.image, sprite.x, sprite.y, sprite.w, sprite.h, factor, mirrored, &bands);
     if (!prepare(texture, tint, blend, sprite.opaque)) return texture != nullptr;
-    const SDL_Rect src{0, 0, sprite.w * factor, sprite.h * factor};
-    const SDL_Rect at{static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)), src.w, src.h};
-    SDL_RenderCopy(renderer_, texture, &src, &at);
-    ++drawCalls_;
+    const int atX = static_cast<int>(std::lround(dst.x)), atY = static_cast<int>(std::lround(dst.y));
+    if (sprite.opaque || blend != BlendMode::Alpha || tint.a < 1.0f || !bands || bands->size() < 2) {
+        const SDL_Rect src{0, 0, sprite.w * factor, sprite.h * factor};
+        const SDL_Rect at{atX, atY, src.w, src.h};
+        SDL_RenderCopy(renderer_, texture, &src, &at);
+        ++drawCalls_;
+        return true;
+    }
+    // Wide art with see-through sky above and solid ground below (parallax layers): the clear
+    // rows are skipped, the solid ones copied, and only the rest blended.
+    const int canvasH = static_cast<int>(view_.canvasHeight);
+    for (const RowBand& band : *bands) {
+        if (band.kind == RowBand::Kind::Clear || atY + band.y1 <= 0 || atY + band.y0 >= canvasH) continue;
+        SDL_SetTextureBlendMode(texture, band.kind == RowBand::Kind::Opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        const SDL_Rect src{band.x0, band.y0, band.x1 - band.x0, band.y1 - band.y0};
+        const SDL_Rect at{atX + band.x0, atY + band.y0, src.w, src.h};
+        SDL_RenderCopy(renderer_, texture, &src, &at);
+        ++drawCalls_;
+    }
     return true;
 }
 
@@ -101,8 +117,29 @@ bool DrawContext::drawPrescaled(const Image& image, const SDL_Rect& src, const S
     if (blend == BlendMode::Additive && pixels_ && clips_.empty() && addOntoPixels(image, src, x, y, w, h, tint)) {
         return true;
     }
+    // A tinted or faded blend is many times slower than a plain one: the tint goes into the copy.
+    const Color askedTint = tint;
+    const bool askedOpaque = opaque;
+    std::uint32_t baked = TextureCache::kUntinted;
+    if (blend == BlendMode::Alpha && tint.a > 0.0f) {
+        baked = (Uint32(toByte(tint.a)) << 24) | (Uint32(toByte(tint.r)) << 16) | (Uint32(toByte(tint.g)) << 8) |
+                toByte(tint.b);
+        if (baked != TextureCache::kUntinted) {
+            opaque = opaque && (baked >> 24) == 0xFF;
+            tint = Color{1.0f, 1.0f, 1.0f, 1.0f};
+        }
+    }
     if (w == src.w && h == src.h) {
-        SDL_Texture* texture = textures_.get(image);
+        SDL_Texture* texture = baked == TextureCache::kUntinted ? textures_.get(image)
+                                                                : textures_.getScaled(image, src.x, src.y, src.w, src.h, w, h, baked);
+        if (baked != TextureCache::kUntinted && texture) {
+            if (!prepare(texture, tint, blend, opaque)) return true;
+            const SDL_Rect at{x, y, w, h};
+            const SDL_Rect whole{0, 0, w, h};
+            SDL_RenderCopy(renderer_, texture, &whole, &at);
+            ++drawCalls_;
+            return true;
+        }
         if (!prepare(texture, tint, blend, opaque)) return texture != nullptr;
         const SDL_Rect at{x, y, w, h};
         SDL_RenderCopy(renderer_, texture, &src, &at);
@@ -119,7 +156,7 @@ bool DrawContext::drawPrescaled(const Image& image, const SDL_Rect& src, const S
     if (clipped && static_cast<long long>(w) * h <= 4LL * canvasW * canvasH) {
         // Scaled whole once and the visible part copied: a backdrop that scrolls keeps one copy
         // instead of a new one for every position of the camera.
-        SDL_Texture* texture = textures_.getScaled(image, src.x, src.y, src.w, src.h, w, h);
+        SDL_Texture* texture = textures_.getScaled(image, src.x, src.y, src.w, src.h, w, h, baked);
         if (!texture) return false;
         if (!prepare(texture, tint, blend, opaque)) return true;
         const SDL_Rect from{cx0 - x, cy0 - y, cx1 - cx0, cy1 - cy0};
@@ -137,9 +174,9 @@ bool DrawContext::drawPrescaled(const Image& image, const SDL_Rect& src, const S
         return drawPrescaled(image, SDL_Rect{sx0, sy0, sx1 - sx0, sy1 - sy0},
                              SDL_FRect{static_cast<float>(cx0), static_cast<float>(cy0), static_cast<float>(cx1 - cx0),
                                        static_cast<float>(cy1 - cy0)},
-                             tint, blend, opaque);
+                             askedTint, blend, askedOpaque);
     }
-    SDL_Texture* texture = textures_.getScaled(image, src.x, src.y, src.w, src.h, w, h);
+    SDL_Texture* texture = textures_.getScaled(image, src.x, src.y, src.w, src.h, w, h, baked);
     if (!texture) return false;
     if (!prepare(texture, tint, blend, opaque)) return true;
     const SDL_Rect from{0, 0, w, h};

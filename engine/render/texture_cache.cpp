@@ -37,11 +37,13 @@ TextureCache::Entry& TextureCache::create(std::uint64_t key, const Image&, SDL_S
 std::size_t TextureCache::ScaledKeyHash::operator()(const ScaledKey& k) const {
     std::size_t h = std::hash<std::uint64_t>{}(k.image);
     for (int v : {k.sx, k.sy, k.sw, k.sh, k.w, k.h}) h = h * 1000003u ^ std::hash<int>{}(v);
+    h = h * 1000003u ^ std::hash<std::uint32_t>{}(k.tint);
     return h;
 }
 
-SDL_Texture* TextureCache::getScaled(const Image& image, int sx, int sy, int sw, int sh, int w, int h) {
-    const ScaledKey key{image.id(), sx, sy, sw, sh, w, h};
+SDL_Texture* TextureCache::getScaled(const Image& image, int sx, int sy, int sw, int sh, int w, int h,
+                                     std::uint32_t tint) {
+    const ScaledKey key{image.id(), sx, sy, sw, sh, w, h, tint};
     auto it = scaled_.find(key);
     if (it != scaled_.end()) {
         it->second.lastUsed = frame_;
@@ -58,6 +60,13 @@ SDL_Texture* TextureCache::getScaled(const Image& image, int sx, int sy, int sw,
         const auto* from = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(src->pixels) + fy * src->pitch);
         auto* to = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) + y * out->pitch);
         for (int x = 0; x < w; ++x) to[x] = from[sx + static_cast<int>((static_cast<long long>(x) * sw) / w)];
+        if (tint == kUntinted) continue;
+        const Uint32 ma = tint >> 24, mr = (tint >> 16) & 0xFF, mg = (tint >> 8) & 0xFF, mb = tint & 0xFF;
+        for (int x = 0; x < w; ++x) {
+            const Uint32 p = to[x];
+            to[x] = (((p >> 24) * ma / 255) << 24) | ((((p >> 16) & 0xFF) * mr / 255) << 16) |
+                    ((((p >> 8) & 0xFF) * mg / 255) << 8) | ((p & 0xFF) * mb / 255);
+        }
     }
     Entry& entry = scaled_[key];
     entry.lastUsed = frame_;
@@ -102,12 +111,43 @@ SDL_Texture* TextureCache::getEnlarged(const Image& image, int factor, bool mirr
     return texture;
 }
 
+namespace {
+// The art rows of the part, grouped into runs of one kind, in enlarged pixels.
+std::vector<RowBand> bandsOf(const SDL_Surface* src, int sx, int sy, int sw, int sh, int factor, bool mirrored) {
+    std::vector<RowBand> bands;
+    for (int y = 0; y < sh; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(src->pixels) + (sy + y) * src->pitch) + sx;
+        int first = sw, last = -1;
+        bool opaque = true;
+        for (int x = 0; x < sw; ++x) {
+            const Uint32 alpha = row[x] >> 24;  // ARGB8888
+            if (alpha != 0) first = std::min(first, x), last = x;
+            if (alpha != 0xFF) opaque = false;
+        }
+        RowBand band;
+        band.kind = last < 0 ? RowBand::Kind::Clear : opaque ? RowBand::Kind::Opaque : RowBand::Kind::Mixed;
+        band.y0 = y * factor, band.y1 = (y + 1) * factor;
+        band.x0 = (mirrored ? sw - 1 - last : first) * factor;
+        band.x1 = (mirrored ? sw - first : last + 1) * factor;
+        if (!bands.empty() && bands.back().kind == band.kind) {
+            bands.back().y1 = band.y1;
+            bands.back().x0 = std::min(bands.back().x0, band.x0);
+            bands.back().x1 = std::max(bands.back().x1, band.x1);
+        } else {
+            bands.push_back(band);
+        }
+    }
+    return bands;
+}
+}  // namespace
+
 SDL_Texture* TextureCache::getEnlargedPart(const Image& image, int sx, int sy, int sw, int sh, int factor,
-                                           bool mirrored) {
+                                           bool mirrored, const std::vector<RowBand>** bands) {
     const ScaledKey key{image.id(), sx, sy, sw, sh, factor, mirrored ? 1 : 0};
     auto it = enlargedParts_.find(key);
     if (it != enlargedParts_.end()) {
         it->second.lastUsed = frame_;
+        if (bands) *bands = &it->second.bands;
         return it->second.texture;
     }
     SDL_Surface* src = image.surface();
@@ -125,6 +165,8 @@ SDL_Texture* TextureCache::getEnlargedPart(const Image& image, int sx, int sy, i
     Entry& entry = enlargedParts_[key];
     entry.lastUsed = frame_;
     entry.texture = makeTexture(big);
+    entry.bands = bandsOf(src, sx, sy, sw, sh, factor, mirrored);
+    if (bands) *bands = &entry.bands;
     SDL_FreeSurface(big);
     return entry.texture;
 }
