@@ -60,7 +60,8 @@ void DrawContext::drawSprite(const Sprite& sprite, Vec2 position, Vec2 scale, fl
     if (textures_.software() && rotation == 0.0f && !flipY && drawEnlarged(sprite, dst, flipX, tint, blend)) return;
     // Any other size (a backdrop stretched over the view) is scaled once and copied.
     if (textures_.software() && rotation == 0.0f && !flipX && !flipY &&
-        drawPrescaled(*sprite.image, SDL_Rect{sprite.x, sprite.y, sprite.w, sprite.h}, dst, tint, blend, sprite.opaque)) {
+        drawPrescaled(*sprite.image, SDL_Rect{sprite.x, sprite.y, sprite.w, sprite.h}, dst, tint, blend, sprite.opaque,
+                      true)) {
         return;
     }
     SDL_Texture* texture = textures_.get(*sprite.image);
@@ -108,7 +109,7 @@ bool DrawContext::drawEnlarged(const Sprite& sprite, const SDL_FRect& dst, bool 
 }
 
 bool DrawContext::drawPrescaled(const Image& image, const SDL_Rect& src, const SDL_FRect& dst, Color tint, BlendMode blend,
-                                bool opaque) {
+                                bool opaque, bool visiblePartOnly) {
     // Software renderers scale into a fresh buffer on every draw; a scaled copy made once and
     // blitted 1:1 is far cheaper. Sizes beyond the canvas are left to SDL (they are clipped).
     const int x = static_cast<int>(std::lround(dst.x)), y = static_cast<int>(std::lround(dst.y));
@@ -153,7 +154,7 @@ bool DrawContext::drawPrescaled(const Image& image, const SDL_Rect& src, const S
     const int cx1 = std::min(x + w, canvasW), cy1 = std::min(y + h, canvasH);
     if (cx1 <= cx0 || cy1 <= cy0) return true;
     const bool clipped = cx0 != x || cy0 != y || cx1 != x + w || cy1 != y + h;
-    if (clipped && static_cast<long long>(w) * h <= 4LL * canvasW * canvasH) {
+    if (clipped && !visiblePartOnly && static_cast<long long>(w) * h <= 4LL * canvasW * canvasH) {
         // Scaled whole once and the visible part copied: a backdrop that scrolls keeps one copy
         // instead of a new one for every position of the camera.
         SDL_Texture* texture = textures_.getScaled(image, src.x, src.y, src.w, src.h, w, h, baked);

@@ -82,8 +82,10 @@ private:
     void applyClip();
     bool coversCanvas(const SDL_FRect& dst) const;
     bool drawEnlarged(const Sprite& sprite, const SDL_FRect& dst, bool mirrored, Color tint, BlendMode blend);
+    // `visiblePartOnly`: a clipped image is scaled only as far as it is on the canvas (a backdrop
+    // that stays with the view keeps a copy of the view's size, not of its own).
     bool drawPrescaled(const Image& image, const SDL_Rect& src, const SDL_FRect& dst, Color tint, BlendMode blend,
-                       bool opaque = false);
+                       bool opaque = false, bool visiblePartOnly = false);
     bool addOntoPixels(const Image& image, const SDL_Rect& src, int x, int y, int w, int h, Color tint);
     void copyCanvas(const Image& image, int sx, int sy, int sw, int sh, const Rect& rect, Color tint);
 

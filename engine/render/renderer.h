@@ -65,11 +65,13 @@ public:
 
 private:
     Renderer(SDL_Renderer* renderer, bool ownsRenderer, SDL_Surface* surface, SDL_Texture* canvas, int w, int h);
+    bool lockCanvasTexture();
 
     SDL_Renderer* renderer_ = nullptr;
     bool ownsRenderer_ = false;
     SDL_Surface* surface_ = nullptr;
     SDL_Texture* canvasTexture_ = nullptr;
+    bool drawsIntoCanvasTexture_ = false;  // surface_ is canvasTexture_'s memory, locked while drawing
     int width_ = kCanvasWidth;
     int height_ = kCanvasHeight;
     TextureCache textures_;
