@@ -166,6 +166,17 @@ bool DrawContext::drawPrescaled(const Image& image, const SDL_Rect& src, const S
         ++drawCalls_;
         return true;
     }
+    if (clipped && visiblePartOnly) {
+        SDL_Texture* texture = textures_.getScaledPart(image, src.x, src.y, src.w, src.h, w, h, cx0 - x, cy0 - y,
+                                                       cx1 - cx0, cy1 - cy0, baked);
+        if (!texture) return false;
+        if (!prepare(texture, tint, blend, opaque)) return true;
+        const SDL_Rect from{0, 0, cx1 - cx0, cy1 - cy0};
+        const SDL_Rect at{cx0, cy0, cx1 - cx0, cy1 - cy0};
+        SDL_RenderCopy(renderer_, texture, &from, &at);
+        ++drawCalls_;
+        return true;
+    }
     if (clipped) {
         const auto srcAt = [](int offset, int total, int from, int length) {
             return from + static_cast<int>((static_cast<long long>(offset) * length) / total);

@@ -38,31 +38,50 @@ std::size_t TextureCache::ScaledKeyHash::operator()(const ScaledKey& k) const {
     std::size_t h = std::hash<std::uint64_t>{}(k.image);
     for (int v : {k.sx, k.sy, k.sw, k.sh, k.w, k.h}) h = h * 1000003u ^ std::hash<int>{}(v);
     h = h * 1000003u ^ std::hash<std::uint32_t>{}(k.tint);
+    for (int v : {k.px, k.py, k.pw, k.ph}) h = h * 1000003u ^ std::hash<int>{}(v);
     return h;
 }
 
 SDL_Texture* TextureCache::getScaled(const Image& image, int sx, int sy, int sw, int sh, int w, int h,
                                      std::uint32_t tint) {
-    const ScaledKey key{image.id(), sx, sy, sw, sh, w, h, tint};
+    return scaled(ScaledKey{image.id(), sx, sy, sw, sh, w, h, tint}, image);
+}
+
+SDL_Texture* TextureCache::getScaledPart(const Image& image, int sx, int sy, int sw, int sh, int w, int h, int px,
+                                         int py, int pw, int ph, std::uint32_t tint) {
+    if (pw <= 0 || ph <= 0 || px < 0 || py < 0 || px + pw > w || py + ph > h) return nullptr;
+    return scaled(ScaledKey{image.id(), sx, sy, sw, sh, w, h, tint, px, py, pw, ph}, image);
+}
+
+SDL_Texture* TextureCache::scaled(const ScaledKey& key, const Image& image) {
     auto it = scaled_.find(key);
     if (it != scaled_.end()) {
         it->second.lastUsed = frame_;
         return it->second.texture;
     }
+    const int sx = key.sx, sy = key.sy, sw = key.sw, sh = key.sh, w = key.w, h = key.h;
+    const std::uint32_t tint = key.tint;
     SDL_Surface* src = image.surface();
     if (!src || sw <= 0 || sh <= 0 || w <= 0 || h <= 0 || sx < 0 || sy < 0 || sx + sw > src->w || sy + sh > src->h) {
         return nullptr;
     }
-    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    const bool part = key.pw > 0;
+    const int outW = part ? key.pw : w, outH = part ? key.ph : h;
+    // Edges: pixel i takes source i * sw / w; centres: (2 (p + i) + 1) * sw / (2 w).
+    const auto sourceAt = [part](int i, int offset, int from, int length, int total) {
+        if (!part) return from + static_cast<int>((static_cast<long long>(i) * length) / total);
+        return from + static_cast<int>(((2LL * (offset + i) + 1) * length) / (2LL * total));
+    };
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, outW, outH, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!out) return nullptr;
-    for (int y = 0; y < h; ++y) {
-        const int fy = sy + static_cast<int>((static_cast<long long>(y) * sh) / h);
+    for (int y = 0; y < outH; ++y) {
+        const int fy = sourceAt(y, key.py, sy, sh, h);
         const auto* from = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(src->pixels) + fy * src->pitch);
         auto* to = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) + y * out->pitch);
-        for (int x = 0; x < w; ++x) to[x] = from[sx + static_cast<int>((static_cast<long long>(x) * sw) / w)];
+        for (int x = 0; x < outW; ++x) to[x] = from[sourceAt(x, key.px, sx, sw, w)];
         if (tint == kUntinted) continue;
         const Uint32 ma = tint >> 24, mr = (tint >> 16) & 0xFF, mg = (tint >> 8) & 0xFF, mb = tint & 0xFF;
-        for (int x = 0; x < w; ++x) {
+        for (int x = 0; x < outW; ++x) {
             const Uint32 p = to[x];
             to[x] = (((p >> 24) * ma / 255) << 24) | ((((p >> 16) & 0xFF) * mr / 255) << 16) |
                     ((((p >> 8) & 0xFF) * mg / 255) << 8) | ((p & 0xFF) * mb / 255);
@@ -71,7 +90,7 @@ SDL_Texture* TextureCache::getScaled(const Image& image, int sx, int sy, int sw,
     Entry& entry = scaled_[key];
     entry.lastUsed = frame_;
     entry.texture = makeTexture(out);
-    entry.bytes = static_cast<std::size_t>(w) * h * 4;
+    entry.bytes = static_cast<std::size_t>(outW) * outH * 4;
     scaledBytes_ += entry.bytes;
     SDL_FreeSurface(out);
     return entry.texture;

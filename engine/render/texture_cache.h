@@ -44,6 +44,11 @@ public:
     SDL_Texture* getScaled(const Image& image, int sx, int sy, int sw, int sh, int w, int h,
                            std::uint32_t tint = kUntinted);
     static constexpr std::uint32_t kUntinted = 0xFFFFFFFFu;
+    // Only the part (px, py, pw, ph) of that w x h scaling, each pixel taking the source pixel
+    // under its centre (as SDL's own stretching does): an image larger than the view that stays
+    // with the view costs a copy of what is seen.
+    SDL_Texture* getScaledPart(const Image& image, int sx, int sy, int sw, int sh, int w, int h, int px, int py, int pw,
+                               int ph, std::uint32_t tint = kUntinted);
     bool software() const { return software_; }
     // Frees textures unused for `maxIdleFrames` frames and advances the frame counter.
     // Scaled copies beyond `kScaledBytes` that were not drawn this frame go first, oldest first.
@@ -63,11 +68,13 @@ private:
         std::uint64_t image;
         int sx, sy, sw, sh, w, h;
         std::uint32_t tint = kUntinted;
+        int px = 0, py = 0, pw = -1, ph = -1;  // pw < 0: the whole scaling, sampled at pixel edges
         bool operator==(const ScaledKey&) const = default;
     };
     struct ScaledKeyHash {
         std::size_t operator()(const ScaledKey& k) const;
     };
+    SDL_Texture* scaled(const ScaledKey& key, const Image& image);
     Entry& create(std::uint64_t key, const Image& image, SDL_Surface* pixels);
     SDL_Texture* makeTexture(SDL_Surface* pixels);
     SDL_Renderer* renderer_;
