@@ -166,6 +166,16 @@ bool DrawContext::drawPrescaled(const Image& image, const SDL_Rect& src, const S
         ++drawCalls_;
         return true;
     }
+    if (clipped && visiblePartOnly && opaque && baked == TextureCache::kUntinted && blend == BlendMode::Alpha && pixels_ &&
+        clips_.empty()) {
+        // An opaque backdrop is scaled straight onto the canvas: no copy of the view's size kept.
+        SDL_RenderFlush(renderer_);
+        if (copyScaledOnto(pixels_, image.surface(), PixelSpan{x, src.x, src.w, w, true}, PixelSpan{y, src.y, src.h, h, true},
+                           SDL_Rect{cx0, cy0, cx1 - cx0, cy1 - cy0})) {
+            ++drawCalls_;
+            return true;
+        }
+    }
     if (clipped && visiblePartOnly) {
         SDL_Texture* texture = textures_.getScaledPart(image, src.x, src.y, src.w, src.h, w, h, cx0 - x, cy0 - y,
                                                        cx1 - cx0, cy1 - cy0, baked);

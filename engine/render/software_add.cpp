@@ -1,5 +1,6 @@
 #include "engine/render/software_add.h"
 
+#include <cstring>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -34,19 +35,23 @@ void addSaturated(Uint32* to, const Uint32* add, int count) {
         to[i] = out;
     }
 }
-}  // namespace
 
-bool addTintedOnto(SDL_Surface* target, SDL_Surface* source, PixelSpan xs, PixelSpan ys, SDL_Rect part,
-                   const Uint8 tint[4]) {
+bool fits(SDL_Surface* target, SDL_Surface* source, const PixelSpan& xs, const PixelSpan& ys, const SDL_Rect& part) {
     if (!target || !source || target->format->format != SDL_PIXELFORMAT_ARGB8888 ||
         source->format->format != SDL_PIXELFORMAT_ARGB8888) {
         return false;
     }
-    if (part.w <= 0 || part.h <= 0) return true;
     if (part.x < 0 || part.y < 0 || part.x + part.w > target->w || part.y + part.h > target->h) return false;
     const int sx0 = xs.sourceAt(part.x), sx1 = xs.sourceAt(part.x + part.w - 1);
     const int sy0 = ys.sourceAt(part.y), sy1 = ys.sourceAt(part.y + part.h - 1);
-    if (sx0 < 0 || sy0 < 0 || sx1 >= source->w || sy1 >= source->h) return false;
+    return sx0 >= 0 && sy0 >= 0 && sx1 < source->w && sy1 < source->h;
+}
+}  // namespace
+
+bool addTintedOnto(SDL_Surface* target, SDL_Surface* source, PixelSpan xs, PixelSpan ys, SDL_Rect part,
+                   const Uint8 tint[4]) {
+    if (part.w <= 0 || part.h <= 0) return true;
+    if (!fits(target, source, xs, ys, part)) return false;
 
     // Kept between draws: a glow costs no allocation once the canvas width has been seen.
     static thread_local std::vector<Uint32> row;
@@ -61,6 +66,26 @@ bool addTintedOnto(SDL_Surface* target, SDL_Surface* source, PixelSpan xs, Pixel
         }
         auto* to = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target->pixels) + y * target->pitch) + part.x;
         addSaturated(to, row.data(), part.w);
+    }
+    return true;
+}
+
+bool copyScaledOnto(SDL_Surface* target, SDL_Surface* source, PixelSpan xs, PixelSpan ys, SDL_Rect part) {
+    if (part.w <= 0 || part.h <= 0) return true;
+    if (!fits(target, source, xs, ys, part)) return false;
+    int rowOf = -1;
+    const Uint32* scaled = nullptr;  // the last canvas row drawn, to repeat
+    for (int y = part.y; y < part.y + part.h; ++y) {
+        auto* to = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target->pixels) + y * target->pitch) + part.x;
+        const int sy = ys.sourceAt(y);
+        if (sy != rowOf) {
+            const auto* from = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(source->pixels) + sy * source->pitch);
+            for (int i = 0; i < part.w; ++i) to[i] = from[xs.sourceAt(part.x + i)];
+            rowOf = sy;
+        } else {
+            std::memcpy(to, scaled, static_cast<std::size_t>(part.w) * sizeof(Uint32));
+        }
+        scaled = to;
     }
     return true;
 }

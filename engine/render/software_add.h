@@ -4,14 +4,18 @@
 namespace engine {
 
 // Which source pixels a run of canvas pixels takes, nearest to nearest: canvas pixel c takes
-// source pixel `sourceFrom + (c - canvasFrom) * sourceLength / canvasLength`.
+// source pixel `sourceFrom + (c - canvasFrom) * sourceLength / canvasLength`, or with `centred`
+// the source pixel under the canvas pixel's centre (as SDL's own stretching does).
 struct PixelSpan {
     int canvasFrom = 0;
     int sourceFrom = 0;
     int sourceLength = 1;
     int canvasLength = 1;
+    bool centred = false;
     int sourceAt(int c) const {
-        return sourceFrom + static_cast<int>((static_cast<long long>(c - canvasFrom) * sourceLength) / canvasLength);
+        const long long offset = c - canvasFrom;
+        if (centred) return sourceFrom + static_cast<int>(((2 * offset + 1) * sourceLength) / (2LL * canvasLength));
+        return sourceFrom + static_cast<int>((offset * sourceLength) / canvasLength);
     }
 };
 
@@ -22,5 +26,10 @@ struct PixelSpan {
 // not ARGB8888 or a span leaves the source.
 bool addTintedOnto(SDL_Surface* target, SDL_Surface* source, PixelSpan xs, PixelSpan ys, SDL_Rect canvasPart,
                    const Uint8 tint[4]);
+
+// Copies the source, scaled by the spans, onto the canvas pixels of `canvasPart` as they are
+// (an opaque backdrop): each distinct source row is scaled once and copied to the rows that repeat
+// it, with no scaled copy kept. The same conditions and result as addTintedOnto.
+bool copyScaledOnto(SDL_Surface* target, SDL_Surface* source, PixelSpan xs, PixelSpan ys, SDL_Rect canvasPart);
 
 }  // namespace engine

@@ -69,4 +69,20 @@ TEST(SoftwareAddSpans, EachCanvasPixelTakesTheSourcePixelOfItsSpanAndTheRestIsLe
     SDL_FreeSurface(canvas);
 }
 
+TEST(SoftwareCopyScaled, EachCanvasPixelTakesTheSourcePixelUnderItsCentre) {
+    // A 2 x 2 source stretched over 5 x 3 canvas pixels: centres at 0.5 .. 4.5 of 5 fall on
+    // source columns 0 0 1 1 1 (edges would give 0 0 0 1 1); rows 0 1 1.
+    SDL_Surface* art = Argb(2, 2);
+    SDL_Surface* canvas = Argb(5, 3);
+    Pixel(art, 0, 0) = 0xFF000001u, Pixel(art, 1, 0) = 0xFF000002u;
+    Pixel(art, 0, 1) = 0xFF000003u, Pixel(art, 1, 1) = 0xFF000004u;
+    const PixelSpan xs{0, 0, 2, 5, true}, ys{0, 0, 2, 3, true};
+    ASSERT_TRUE(copyScaledOnto(canvas, art, xs, ys, SDL_Rect{0, 0, 5, 3}));
+    const Uint32 expected[3][5] = {{1, 1, 2, 2, 2}, {3, 3, 4, 4, 4}, {3, 3, 4, 4, 4}};
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 5; ++x) EXPECT_EQ(Pixel(canvas, x, y), 0xFF000000u | expected[y][x]) << x << "," << y;
+    SDL_FreeSurface(art);
+    SDL_FreeSurface(canvas);
+}
+
 }  // namespace
