@@ -46,6 +46,13 @@ bool fits(SDL_Surface* target, SDL_Surface* source, const PixelSpan& xs, const P
     const int sy0 = ys.sourceAt(part.y), sy1 = ys.sourceAt(part.y + part.h - 1);
     return sx0 >= 0 && sy0 >= 0 && sx1 < source->w && sy1 < source->h;
 }
+// The source column of each canvas column of the part, kept between draws.
+const std::vector<int>& columnsOf(const PixelSpan& xs, const SDL_Rect& part) {
+    static thread_local std::vector<int> columns;
+    columns.resize(static_cast<std::size_t>(part.w));
+    for (int i = 0; i < part.w; ++i) columns[i] = xs.sourceAt(part.x + i);
+    return columns;
+}
 }  // namespace
 
 bool addTintedOnto(SDL_Surface* target, SDL_Surface* source, PixelSpan xs, PixelSpan ys, SDL_Rect part,
@@ -56,12 +63,13 @@ bool addTintedOnto(SDL_Surface* target, SDL_Surface* source, PixelSpan xs, Pixel
     // Kept between draws: a glow costs no allocation once the canvas width has been seen.
     static thread_local std::vector<Uint32> row;
     row.resize(static_cast<std::size_t>(part.w));
+    const std::vector<int>& columns = columnsOf(xs, part);
     int rowOf = -1;
     for (int y = part.y; y < part.y + part.h; ++y) {
         const int sy = ys.sourceAt(y);
         if (sy != rowOf) {  // a magnified glow repeats each source row many times
             const auto* from = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(source->pixels) + sy * source->pitch);
-            for (int i = 0; i < part.w; ++i) row[i] = contribution(from[xs.sourceAt(part.x + i)], tint);
+            for (int i = 0; i < part.w; ++i) row[i] = contribution(from[columns[i]], tint);
             rowOf = sy;
         }
         auto* to = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target->pixels) + y * target->pitch) + part.x;
@@ -73,6 +81,7 @@ bool addTintedOnto(SDL_Surface* target, SDL_Surface* source, PixelSpan xs, Pixel
 bool copyScaledOnto(SDL_Surface* target, SDL_Surface* source, PixelSpan xs, PixelSpan ys, SDL_Rect part) {
     if (part.w <= 0 || part.h <= 0) return true;
     if (!fits(target, source, xs, ys, part)) return false;
+    const std::vector<int>& columns = columnsOf(xs, part);
     int rowOf = -1;
     const Uint32* scaled = nullptr;  // the last canvas row drawn, to repeat
     for (int y = part.y; y < part.y + part.h; ++y) {
@@ -80,7 +89,7 @@ bool copyScaledOnto(SDL_Surface* target, SDL_Surface* source, PixelSpan xs, Pixe
         const int sy = ys.sourceAt(y);
         if (sy != rowOf) {
             const auto* from = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(source->pixels) + sy * source->pitch);
-            for (int i = 0; i < part.w; ++i) to[i] = from[xs.sourceAt(part.x + i)];
+            for (int i = 0; i < part.w; ++i) to[i] = from[columns[i]];
             rowOf = sy;
         } else {
             std::memcpy(to, scaled, static_cast<std::size_t>(part.w) * sizeof(Uint32));
