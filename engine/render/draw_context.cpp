@@ -97,8 +97,17 @@ bool DrawContext::drawEnlarged(const Sprite& sprite, const SDL_FRect& dst, bool 
     // Wide art with see-through sky above and solid ground below (parallax layers): the clear
     // rows are skipped, the solid ones copied, and only the rest blended.
     const int canvasH = static_cast<int>(view_.canvasHeight);
+    const bool direct = pixels_ && clips_.empty() && toByte(tint.r) == 255 && toByte(tint.g) == 255 && toByte(tint.b) == 255;
     for (const RowBand& band : *bands) {
         if (band.kind == RowBand::Kind::Clear || atY + band.y1 <= 0 || atY + band.y0 >= canvasH) continue;
+        if (direct && band.kind == RowBand::Kind::Mixed) {
+            SDL_RenderFlush(renderer_);
+            if (blendEnlargedOnto(pixels_, sprite.image->surface(), SDL_Rect{sprite.x, sprite.y, sprite.w, sprite.h}, factor,
+                                  mirrored, atX, atY, SDL_Rect{band.x0, band.y0, band.x1 - band.x0, band.y1 - band.y0})) {
+                ++drawCalls_;
+                continue;
+            }
+        }
         SDL_SetTextureBlendMode(texture, band.kind == RowBand::Kind::Opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         const SDL_Rect src{band.x0, band.y0, band.x1 - band.x0, band.y1 - band.y0};
         const SDL_Rect at{atX + band.x0, atY + band.y0, src.w, src.h};

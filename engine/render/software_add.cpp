@@ -1,5 +1,6 @@
 #include "engine/render/software_add.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -95,6 +96,50 @@ bool copyScaledOnto(SDL_Surface* target, SDL_Surface* source, PixelSpan xs, Pixe
             std::memcpy(to, scaled, static_cast<std::size_t>(part.w) * sizeof(Uint32));
         }
         scaled = to;
+    }
+    return true;
+}
+
+namespace {
+Uint32 blendPixel(Uint32 s, Uint32 d) {
+    const Uint32 a = s >> 24;
+    if (a == 0) return d;
+    if (a == 0xFF) return s;
+    Uint32 out = 0;
+    for (int shift = 0; shift < 24; shift += 8) {
+        const Uint32 sc = (s >> shift) & 0xFF, dc = (d >> shift) & 0xFF;
+        out |= (((sc * a) >> 8) + ((dc * (255 - a)) >> 8)) << shift;
+    }
+    return out | ((((a * 255) >> 8) + (((d >> 24) * (255 - a)) >> 8)) << 24);
+}
+}  // namespace
+
+bool blendEnlargedOnto(SDL_Surface* target, SDL_Surface* source, SDL_Rect part, int factor, bool mirrored, int atX,
+                       int atY, SDL_Rect band) {
+    if (!target || !source || factor < 1 || target->format->format != SDL_PIXELFORMAT_ARGB8888 ||
+        source->format->format != SDL_PIXELFORMAT_ARGB8888 || part.x < 0 || part.y < 0 || part.w <= 0 || part.h <= 0 ||
+        part.x + part.w > source->w || part.y + part.h > source->h || band.x < 0 || band.y < 0 ||
+        band.x + band.w > part.w * factor || band.y + band.h > part.h * factor) {
+        return false;
+    }
+    const int x0 = std::max(atX + band.x, 0), x1 = std::min(atX + band.x + band.w, target->w);
+    const int y0 = std::max(atY + band.y, 0), y1 = std::min(atY + band.y + band.h, target->h);
+    if (x1 <= x0 || y1 <= y0) return true;
+    static thread_local std::vector<Uint32> row;
+    row.resize(static_cast<std::size_t>(x1 - x0));
+    int rowOf = -1;
+    for (int y = y0; y < y1; ++y) {
+        const int sy = part.y + (y - atY) / factor;
+        if (sy != rowOf) {
+            const auto* from = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(source->pixels) + sy * source->pitch);
+            for (int x = x0; x < x1; ++x) {
+                const int column = (x - atX) / factor;
+                row[x - x0] = from[part.x + (mirrored ? part.w - 1 - column : column)];
+            }
+            rowOf = sy;
+        }
+        auto* to = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target->pixels) + y * target->pitch);
+        for (int x = x0; x < x1; ++x) to[x] = blendPixel(row[x - x0], to[x]);
     }
     return true;
 }

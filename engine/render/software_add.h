@@ -32,4 +32,11 @@ bool addTintedOnto(SDL_Surface* target, SDL_Surface* source, PixelSpan xs, Pixel
 // it, with no scaled copy kept. The same conditions and result as addTintedOnto.
 bool copyScaledOnto(SDL_Surface* target, SDL_Surface* source, PixelSpan xs, PixelSpan ys, SDL_Rect canvasPart);
 
+// Blends the art part (sx, sy, sw, sh), enlarged `factor` times (mirrored left-right when asked)
+// with its top-left at (atX, atY), over the target, for the enlarged rows and columns of `band`
+// only, with the arithmetic of SDL's own alpha blend of such a copy: see-through pixels are
+// skipped and solid ones copied, which is most of pixel art. Clipped to the target.
+bool blendEnlargedOnto(SDL_Surface* target, SDL_Surface* source, SDL_Rect part, int factor, bool mirrored, int atX,
+                       int atY, SDL_Rect band);
+
 }  // namespace engine

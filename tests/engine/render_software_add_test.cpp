@@ -85,4 +85,45 @@ TEST(SoftwareCopyScaled, EachCanvasPixelTakesTheSourcePixelUnderItsCentre) {
     SDL_FreeSurface(canvas);
 }
 
+TEST(SoftwareBlendEnlarged, BlendsExactlyAsSdlsAlphaBlendOfTheSameCopy) {
+    // Every alpha over opaque and see-through canvas pixels, 1:1, against SDL's own blit.
+    SDL_Surface* art = Argb(16, 16);
+    SDL_Surface* bySdl = Argb(16, 16);
+    SDL_Surface* direct = Argb(16, 16);
+    Fill(art, bySdl);
+    Fill(art, direct);
+    SDL_SetSurfaceBlendMode(art, SDL_BLENDMODE_BLEND);
+    ASSERT_EQ(SDL_BlitSurface(art, nullptr, bySdl, nullptr), 0);
+    ASSERT_TRUE(blendEnlargedOnto(direct, art, SDL_Rect{0, 0, 16, 16}, 1, false, 0, 0, SDL_Rect{0, 0, 16, 16}));
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) ASSERT_EQ(Pixel(direct, x, y) & 0xFFFFFFu, Pixel(bySdl, x, y) & 0xFFFFFFu) << x << "," << y;
+    SDL_FreeSurface(art);
+    SDL_FreeSurface(bySdl);
+    SDL_FreeSurface(direct);
+}
+
+TEST(SoftwareBlendEnlarged, EnlargesMirrorsAndKeepsToTheBandAndTheCanvas) {
+    // Art of two pixels, solid red then see-through, twice enlarged at x = -1 of a 4 x 2 canvas.
+    SDL_Surface* art = Argb(2, 1);
+    SDL_Surface* canvas = Argb(4, 2);
+    Pixel(art, 0, 0) = 0xFFFF0000u, Pixel(art, 1, 0) = 0x00000000u;
+    const struct {
+        bool mirrored;
+        Uint32 row[4];
+    } cases[] = {{false, {0xFFFF0000u, 0xFF0000FFu, 0xFF0000FFu, 0xFF0000FFu}},
+                 {true, {0xFF0000FFu, 0xFFFF0000u, 0xFFFF0000u, 0xFF0000FFu}}};
+    for (const auto& c : cases) {
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 4; ++x) Pixel(canvas, x, y) = 0xFF0000FFu;
+        // Only the band's first row of the enlarged art (rows 0..1) is drawn.
+        ASSERT_TRUE(blendEnlargedOnto(canvas, art, SDL_Rect{0, 0, 2, 1}, 2, c.mirrored, -1, 0, SDL_Rect{0, 0, 4, 1}));
+        for (int x = 0; x < 4; ++x) {
+            EXPECT_EQ(Pixel(canvas, x, 0), c.row[x]) << c.mirrored << " " << x;
+            EXPECT_EQ(Pixel(canvas, x, 1), 0xFF0000FFu) << c.mirrored << " " << x;
+        }
+    }
+    SDL_FreeSurface(art);
+    SDL_FreeSurface(canvas);
+}
+
 }  // namespace
