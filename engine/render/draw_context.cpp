@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/render/image.h"
+#include "engine/render/software_add.h"
 #include "engine/render/sprite.h"
 #include "engine/render/texture_cache.h"
 
@@ -30,8 +31,8 @@ bool prepare(SDL_Texture* texture, Color tint, BlendMode blend, bool opaque = fa
 }
 }  // namespace
 
-DrawContext::DrawContext(SDL_Renderer* renderer, TextureCache& textures, ViewTransform view)
-    : renderer_(renderer), textures_(textures), view_(view), visible_(view.visibleWorld()) {}
+DrawContext::DrawContext(SDL_Renderer* renderer, TextureCache& textures, ViewTransform view, SDL_Surface* pixels)
+    : renderer_(renderer), textures_(textures), view_(view), pixels_(pixels), visible_(view.visibleWorld()) {}
 
 void DrawContext::drawSprite(const Sprite& sprite, Vec2 position, Vec2 scale, float rotation, Color tint,
                              BlendMode blend) {
@@ -51,7 +52,18 @@ void DrawContext::drawSprite(const Sprite& sprite, Vec2 position, Vec2 scale, fl
         return;
     }
     const SDL_FRect dst{screen.x - pivotX, screen.y - pivotY, w, h};
+    if (pendingClear_ && sprite.opaque && tint.a >= 1.0f && blend == BlendMode::Alpha && rotation == 0.0f && !flipY &&
+        coversCanvas(dst)) {
+        pendingClear_ = false;
+    }
+    settleClear();
     if (textures_.software() && rotation == 0.0f && !flipY && drawEnlarged(sprite, dst, flipX, tint, blend)) return;
+    // Any other size (a backdrop stretched over the view) is scaled once and copied.
+    if (textures_.software() && rotation == 0.0f && !flipX && !flipY &&
+        drawPrescaled(*sprite.image, SDL_Rect{sprite.x, sprite.y, sprite.w, sprite.h}, dst, tint, blend, sprite.opaque,
+                      true)) {
+        return;
+    }
     SDL_Texture* texture = textures_.get(*sprite.image);
     if (!prepare(texture, tint, blend, sprite.opaque && rotation == 0.0f)) return;
     const SDL_Rect src{sprite.x, sprite.y, sprite.w, sprite.h};
@@ -70,25 +82,75 @@ bool DrawContext::drawEnlarged(const Sprite& sprite, const SDL_FRect& dst, bool 
     const float kx = dst.w / sprite.w, ky = dst.h / sprite.h;
     const int factor = static_cast<int>(std::lround(kx));
     if (factor < 1 || factor > 8 || std::fabs(kx - factor) > 1e-3f || std::fabs(ky - factor) > 1e-3f) return false;
+    const std::vector<RowBand>* bands = nullptr;
     SDL_Texture* texture =
-        textures_.getEnlargedPart(*sprite.image, sprite.x, sprite.y, sprite.w, sprite.h, factor, mirrored);
+        textures_.getEnlargedPart(*sprite.image, sprite.x, sprite.y, sprite.w, sprite.h, factor, mirrored, &bands);
     if (!prepare(texture, tint, blend, sprite.opaque)) return texture != nullptr;
-    const SDL_Rect src{0, 0, sprite.w * factor, sprite.h * factor};
-    const SDL_Rect at{static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)), src.w, src.h};
-    SDL_RenderCopy(renderer_, texture, &src, &at);
-    ++drawCalls_;
+    const int atX = static_cast<int>(std::lround(dst.x)), atY = static_cast<int>(std::lround(dst.y));
+    if (sprite.opaque || blend != BlendMode::Alpha || tint.a < 1.0f || !bands || bands->size() < 2) {
+        const SDL_Rect src{0, 0, sprite.w * factor, sprite.h * factor};
+        const SDL_Rect at{atX, atY, src.w, src.h};
+        SDL_RenderCopy(renderer_, texture, &src, &at);
+        ++drawCalls_;
+        return true;
+    }
+    // Wide art with see-through sky above and solid ground below (parallax layers): the clear
+    // rows are skipped, the solid ones copied, and only the rest blended.
+    const int canvasH = static_cast<int>(view_.canvasHeight);
+    const bool direct = pixels_ && clips_.empty() && toByte(tint.r) == 255 && toByte(tint.g) == 255 && toByte(tint.b) == 255;
+    for (const RowBand& band : *bands) {
+        if (band.kind == RowBand::Kind::Clear || atY + band.y1 <= 0 || atY + band.y0 >= canvasH) continue;
+        if (direct && band.kind == RowBand::Kind::Mixed) {
+            SDL_RenderFlush(renderer_);
+            if (blendEnlargedOnto(pixels_, sprite.image->surface(), SDL_Rect{sprite.x, sprite.y, sprite.w, sprite.h}, factor,
+                                  mirrored, atX, atY, SDL_Rect{band.x0, band.y0, band.x1 - band.x0, band.y1 - band.y0})) {
+                ++drawCalls_;
+                continue;
+            }
+        }
+        SDL_SetTextureBlendMode(texture, band.kind == RowBand::Kind::Opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        const SDL_Rect src{band.x0, band.y0, band.x1 - band.x0, band.y1 - band.y0};
+        const SDL_Rect at{atX + band.x0, atY + band.y0, src.w, src.h};
+        SDL_RenderCopy(renderer_, texture, &src, &at);
+        ++drawCalls_;
+    }
     return true;
 }
 
-bool DrawContext::drawPrescaled(const Image& image, const SDL_Rect& src, const SDL_FRect& dst, Color tint, BlendMode blend) {
+bool DrawContext::drawPrescaled(const Image& image, const SDL_Rect& src, const SDL_FRect& dst, Color tint, BlendMode blend,
+                                bool opaque, bool visiblePartOnly) {
     // Software renderers scale into a fresh buffer on every draw; a scaled copy made once and
     // blitted 1:1 is far cheaper. Sizes beyond the canvas are left to SDL (they are clipped).
     const int x = static_cast<int>(std::lround(dst.x)), y = static_cast<int>(std::lround(dst.y));
     const int w = static_cast<int>(std::lround(dst.x + dst.w)) - x, h = static_cast<int>(std::lround(dst.y + dst.h)) - y;
     if (w <= 0 || h <= 0) return true;
+    if (blend == BlendMode::Additive && pixels_ && clips_.empty() && addOntoPixels(image, src, x, y, w, h, tint)) {
+        return true;
+    }
+    // A tinted or faded blend is many times slower than a plain one: the tint goes into the copy.
+    const Color askedTint = tint;
+    const bool askedOpaque = opaque;
+    std::uint32_t baked = TextureCache::kUntinted;
+    if (blend == BlendMode::Alpha && tint.a > 0.0f) {
+        baked = (Uint32(toByte(tint.a)) << 24) | (Uint32(toByte(tint.r)) << 16) | (Uint32(toByte(tint.g)) << 8) |
+                toByte(tint.b);
+        if (baked != TextureCache::kUntinted) {
+            opaque = opaque && (baked >> 24) == 0xFF;
+            tint = Color{1.0f, 1.0f, 1.0f, 1.0f};
+        }
+    }
     if (w == src.w && h == src.h) {
-        SDL_Texture* texture = textures_.get(image);
-        if (!prepare(texture, tint, blend)) return texture != nullptr;
+        SDL_Texture* texture = baked == TextureCache::kUntinted ? textures_.get(image)
+                                                                : textures_.getScaled(image, src.x, src.y, src.w, src.h, w, h, baked);
+        if (baked != TextureCache::kUntinted && texture) {
+            if (!prepare(texture, tint, blend, opaque)) return true;
+            const SDL_Rect at{x, y, w, h};
+            const SDL_Rect whole{0, 0, w, h};
+            SDL_RenderCopy(renderer_, texture, &whole, &at);
+            ++drawCalls_;
+            return true;
+        }
+        if (!prepare(texture, tint, blend, opaque)) return texture != nullptr;
         const SDL_Rect at{x, y, w, h};
         SDL_RenderCopy(renderer_, texture, &src, &at);
         ++drawCalls_;
@@ -101,13 +163,34 @@ bool DrawContext::drawPrescaled(const Image& image, const SDL_Rect& src, const S
     const int cx1 = std::min(x + w, canvasW), cy1 = std::min(y + h, canvasH);
     if (cx1 <= cx0 || cy1 <= cy0) return true;
     const bool clipped = cx0 != x || cy0 != y || cx1 != x + w || cy1 != y + h;
-    if (clipped && static_cast<long long>(w) * h <= 4LL * canvasW * canvasH) {
+    if (clipped && !visiblePartOnly && static_cast<long long>(w) * h <= 4LL * canvasW * canvasH) {
         // Scaled whole once and the visible part copied: a backdrop that scrolls keeps one copy
         // instead of a new one for every position of the camera.
-        SDL_Texture* texture = textures_.getScaled(image, src.x, src.y, src.w, src.h, w, h);
+        SDL_Texture* texture = textures_.getScaled(image, src.x, src.y, src.w, src.h, w, h, baked);
         if (!texture) return false;
-        if (!prepare(texture, tint, blend)) return true;
+        if (!prepare(texture, tint, blend, opaque)) return true;
         const SDL_Rect from{cx0 - x, cy0 - y, cx1 - cx0, cy1 - cy0};
+        const SDL_Rect at{cx0, cy0, cx1 - cx0, cy1 - cy0};
+        SDL_RenderCopy(renderer_, texture, &from, &at);
+        ++drawCalls_;
+        return true;
+    }
+    if (clipped && visiblePartOnly && opaque && baked == TextureCache::kUntinted && blend == BlendMode::Alpha && pixels_ &&
+        clips_.empty()) {
+        // An opaque backdrop is scaled straight onto the canvas: no copy of the view's size kept.
+        SDL_RenderFlush(renderer_);
+        if (copyScaledOnto(pixels_, image.surface(), PixelSpan{x, src.x, src.w, w, true}, PixelSpan{y, src.y, src.h, h, true},
+                           SDL_Rect{cx0, cy0, cx1 - cx0, cy1 - cy0})) {
+            ++drawCalls_;
+            return true;
+        }
+    }
+    if (clipped && visiblePartOnly) {
+        SDL_Texture* texture = textures_.getScaledPart(image, src.x, src.y, src.w, src.h, w, h, cx0 - x, cy0 - y,
+                                                       cx1 - cx0, cy1 - cy0, baked);
+        if (!texture) return false;
+        if (!prepare(texture, tint, blend, opaque)) return true;
+        const SDL_Rect from{0, 0, cx1 - cx0, cy1 - cy0};
         const SDL_Rect at{cx0, cy0, cx1 - cx0, cy1 - cy0};
         SDL_RenderCopy(renderer_, texture, &from, &at);
         ++drawCalls_;
@@ -122,11 +205,11 @@ bool DrawContext::drawPrescaled(const Image& image, const SDL_Rect& src, const S
         return drawPrescaled(image, SDL_Rect{sx0, sy0, sx1 - sx0, sy1 - sy0},
                              SDL_FRect{static_cast<float>(cx0), static_cast<float>(cy0), static_cast<float>(cx1 - cx0),
                                        static_cast<float>(cy1 - cy0)},
-                             tint, blend);
+                             askedTint, blend, askedOpaque);
     }
-    SDL_Texture* texture = textures_.getScaled(image, src.x, src.y, src.w, src.h, w, h);
+    SDL_Texture* texture = textures_.getScaled(image, src.x, src.y, src.w, src.h, w, h, baked);
     if (!texture) return false;
-    if (!prepare(texture, tint, blend)) return true;
+    if (!prepare(texture, tint, blend, opaque)) return true;
     const SDL_Rect from{0, 0, w, h};
     const SDL_Rect at{x, y, w, h};
     SDL_RenderCopy(renderer_, texture, &from, &at);
@@ -134,7 +217,51 @@ bool DrawContext::drawPrescaled(const Image& image, const SDL_Rect& src, const S
     return true;
 }
 
+bool DrawContext::addOntoPixels(const Image& image, const SDL_Rect& src, int x, int y, int w, int h, Color tint) {
+    if (tint.a <= 0.0f) return true;
+    const int canvasW = static_cast<int>(view_.canvasWidth), canvasH = static_cast<int>(view_.canvasHeight);
+    const int cx0 = std::max(x, 0), cy0 = std::max(y, 0), cx1 = std::min(x + w, canvasW), cy1 = std::min(y + h, canvasH);
+    if (cx1 <= cx0 || cy1 <= cy0) return true;
+    // The same source pixel for every canvas pixel as the scaled copies below would give.
+    PixelSpan xs{x, src.x, src.w, w}, ys{y, src.y, src.h, h};
+    const bool clipped = cx0 != x || cy0 != y || cx1 != x + w || cy1 != y + h;
+    if (clipped && static_cast<long long>(w) * h > 4LL * canvasW * canvasH) {
+        const auto srcAt = [](int offset, int total, int from, int length) {
+            return from + static_cast<int>((static_cast<long long>(offset) * length) / total);
+        };
+        const int sx0 = srcAt(cx0 - x, w, src.x, src.w), sy0 = srcAt(cy0 - y, h, src.y, src.h);
+        const int sx1 = srcAt(cx1 - x - 1, w, src.x, src.w) + 1, sy1 = srcAt(cy1 - y - 1, h, src.y, src.h) + 1;
+        xs = PixelSpan{cx0, sx0, sx1 - sx0, cx1 - cx0};
+        ys = PixelSpan{cy0, sy0, sy1 - sy0, cy1 - cy0};
+    }
+    const Uint8 mod[4] = {toByte(tint.r), toByte(tint.g), toByte(tint.b), toByte(tint.a)};
+    SDL_RenderFlush(renderer_);  // what SDL has queued lies under the glow
+    if (!addTintedOnto(pixels_, image.surface(), xs, ys, SDL_Rect{cx0, cy0, cx1 - cx0, cy1 - cy0}, mod)) return false;
+    ++drawCalls_;
+    return true;
+}
+
+void DrawContext::clearBeforeDrawing(const Uint8 rgb[3]) {
+    pendingClear_ = true;
+    for (int i = 0; i < 3; ++i) clearColor_[i] = rgb[i];
+}
+
+void DrawContext::settleClear() {
+    if (!pendingClear_) return;
+    pendingClear_ = false;
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, clearColor_[0], clearColor_[1], clearColor_[2], 255);
+    SDL_RenderClear(renderer_);
+}
+
+bool DrawContext::coversCanvas(const SDL_FRect& dst) const {
+    // A pixel to spare on each side, whatever the rounding of the copy's edges.
+    return clips_.empty() && dst.x <= -1.0f && dst.y <= -1.0f && dst.x + dst.w >= view_.canvasWidth + 1.0f &&
+           dst.y + dst.h >= view_.canvasHeight + 1.0f;
+}
+
 void DrawContext::drawImageWorld(const Image& image, Vec2 center, Vec2 size, Color tint, BlendMode blend) {
+    settleClear();
     const Vec2 screen = view_.worldToScreen(center);
     const float w = std::fabs(size.x) * view_.pixelsPerUnit, h = std::fabs(size.y) * view_.pixelsPerUnit;
     if (screen.x + w < 0 || screen.y + h < 0 || screen.x - w > view_.canvasWidth || screen.y - h > view_.canvasHeight) return;
@@ -149,6 +276,7 @@ void DrawContext::drawImageWorld(const Image& image, Vec2 center, Vec2 size, Col
 }
 
 void DrawContext::copyCanvas(const Image& image, int sx, int sy, int sw, int sh, const Rect& rect, Color tint) {
+    settleClear();
     if (sw <= 0 || sh <= 0 || rect.width <= 0.0f || rect.height <= 0.0f) return;
     const SDL_Rect src{sx, sy, sw, sh};
     const SDL_FRect dst{rect.x, view_.canvasHeight - rect.yMax(), rect.width, rect.height};
@@ -196,6 +324,7 @@ void DrawContext::drawImageCanvas(const Image& image, const Rect& rect, Color ti
 }
 
 void DrawContext::fillCanvas(const Rect& rect, Color color) {
+    settleClear();
     if (color.a <= 0.0f || rect.width <= 0.0f || rect.height <= 0.0f) return;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, toByte(color.r), toByte(color.g), toByte(color.b), toByte(color.a));

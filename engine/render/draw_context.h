@@ -1,4 +1,6 @@
 #pragma once
+#include <SDL_stdinc.h>
+
 #include <optional>
 #include <vector>
 
@@ -8,6 +10,7 @@
 struct SDL_Renderer;
 struct SDL_FRect;
 struct SDL_Rect;
+struct SDL_Surface;
 
 namespace engine {
 
@@ -43,9 +46,13 @@ struct ViewTransform {
 // World drawing takes world units; canvas drawing takes canvas rectangles (y up).
 class DrawContext {
 public:
-    DrawContext(SDL_Renderer* renderer, TextureCache& textures, ViewTransform view);
+    // `pixels`: the surface a software renderer draws into, when it may be written directly.
+    DrawContext(SDL_Renderer* renderer, TextureCache& textures, ViewTransform view, SDL_Surface* pixels = nullptr);
 
-    SDL_Renderer* sdl() const { return renderer_; }
+    SDL_Renderer* sdl() {
+        settleClear();
+        return renderer_;
+    }
     const ViewTransform& view() const { return view_; }
 
     // A sprite with its pivot at `position`; a negative scale component mirrors it;
@@ -66,18 +73,31 @@ public:
 
     int drawCalls() const { return drawCalls_; }
 
+    // The canvas is cleared to `rgb` before the first drawing, unless that drawing is opaque
+    // art covering the whole canvas, which makes the clear a waste.
+    void clearBeforeDrawing(const Uint8 rgb[3]);
+    void settleClear();
+
 private:
     void applyClip();
+    bool coversCanvas(const SDL_FRect& dst) const;
     bool drawEnlarged(const Sprite& sprite, const SDL_FRect& dst, bool mirrored, Color tint, BlendMode blend);
-    bool drawPrescaled(const Image& image, const SDL_Rect& src, const SDL_FRect& dst, Color tint, BlendMode blend);
+    // `visiblePartOnly`: a clipped image is scaled only as far as it is on the canvas (a backdrop
+    // that stays with the view keeps a copy of the view's size, not of its own).
+    bool drawPrescaled(const Image& image, const SDL_Rect& src, const SDL_FRect& dst, Color tint, BlendMode blend,
+                       bool opaque = false, bool visiblePartOnly = false);
+    bool addOntoPixels(const Image& image, const SDL_Rect& src, int x, int y, int w, int h, Color tint);
     void copyCanvas(const Image& image, int sx, int sy, int sw, int sh, const Rect& rect, Color tint);
 
     SDL_Renderer* renderer_;
     TextureCache& textures_;
     ViewTransform view_;
+    SDL_Surface* pixels_;
     Rect visible_;
     std::vector<Rect> clips_;
     int drawCalls_ = 0;
+    bool pendingClear_ = false;
+    Uint8 clearColor_[3] = {0, 0, 0};
 };
 
 }  // namespace engine

@@ -41,6 +41,34 @@ std::unique_ptr<Renderer> Renderer::createOffscreen(int width, int height) {
 }
 
 std::unique_ptr<Renderer> Renderer::createForWindow(SDL_Renderer* windowRenderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(windowRenderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0) {
+        // Drawn into memory of its own, which glows are added to directly, and handed to the
+        // window's texture once a frame.
+        // The surface is the texture's own memory while the texture is locked, which it is
+        // whenever the canvas is drawn: no second copy of the canvas.
+        SDL_Texture* canvas = SDL_CreateTexture(windowRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                                kCanvasWidth, kCanvasHeight);
+        if (!canvas) throw std::runtime_error(std::string("Cannot make the canvas texture: ") + SDL_GetError());
+        void* pixels = nullptr;
+        int pitch = 0;
+        SDL_Surface* surface = nullptr;
+        if (SDL_LockTexture(canvas, nullptr, &pixels, &pitch) == 0) {
+            surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels, kCanvasWidth, kCanvasHeight, 32, pitch,
+                                                         SDL_PIXELFORMAT_ARGB8888);
+            SDL_UnlockTexture(canvas);
+        }
+        SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+        if (!renderer) {
+            const std::string error = SDL_GetError();
+            if (surface) SDL_FreeSurface(surface);
+            SDL_DestroyTexture(canvas);
+            throw std::runtime_error("Cannot make the software renderer: " + error);
+        }
+        auto drawn = std::unique_ptr<Renderer>(new Renderer(renderer, true, surface, canvas, kCanvasWidth, kCanvasHeight));
+        drawn->drawsIntoCanvasTexture_ = true;
+        return drawn;
+    }
     SDL_Texture* canvas = SDL_CreateTexture(windowRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
                                             kCanvasWidth, kCanvasHeight);
     if (!canvas) throw std::runtime_error(std::string("Cannot make the canvas texture: ") + SDL_GetError());
@@ -80,7 +108,8 @@ void Renderer::onFrameEnd() {
 
 void Renderer::render() {
     const auto start = std::chrono::steady_clock::now();
-    if (canvasTexture_) SDL_SetRenderTarget(renderer_, canvasTexture_);
+    if (canvasTexture_ && !surface_) SDL_SetRenderTarget(renderer_, canvasTexture_);
+    if (drawsIntoCanvasTexture_ && !lockCanvasTexture()) return;
     SDL_RenderSetClipRect(renderer_, nullptr);
 
     const Camera2D* camera = Camera2D::main();
@@ -94,18 +123,18 @@ void Renderer::render() {
         background = camera->backgroundColor;
     }
     auto byte = [](float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, byte(background.r), byte(background.g), byte(background.b), 255);
-    SDL_RenderClear(renderer_);
-
-    DrawContext context(renderer_, textures_, view);
+    DrawContext context(renderer_, textures_, view, surface_);
+    const Uint8 clearColor[3] = {byte(background.r), byte(background.g), byte(background.b)};
+    context.clearBeforeDrawing(clearColor);
     Drawable2D::sortedForDrawing(order_);
     for (std::size_t i = 0; i < order_.size(); ++i) order_[i]->draw(context);
     if (overlayDrawHook()) overlayDrawHook()(context);
+    context.settleClear();
     SDL_RenderSetClipRect(renderer_, nullptr);
 
     if (surface_) SDL_RenderFlush(renderer_);
-    if (canvasTexture_) SDL_SetRenderTarget(renderer_, nullptr);
+    if (drawsIntoCanvasTexture_) SDL_UnlockTexture(canvasTexture_);
+    if (canvasTexture_ && !surface_) SDL_SetRenderTarget(renderer_, nullptr);
     textures_.endFrame();
     ++framesRendered_;
     stats_.drawables = static_cast<int>(order_.size());
@@ -113,12 +142,29 @@ void Renderer::render() {
     stats_.milliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
+bool Renderer::lockCanvasTexture() {
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(canvasTexture_, nullptr, &pixels, &pitch) != 0 || pitch != surface_->pitch) {
+        Log::error(std::string("Cannot draw into the canvas texture: ") + SDL_GetError());
+        if (pixels) SDL_UnlockTexture(canvasTexture_);
+        return false;
+    }
+    surface_->pixels = pixels;  // the same memory each time with SDL's software textures
+    return true;
+}
+
 std::shared_ptr<Image> Renderer::capture() {
     SDL_Surface* copy = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!copy) return nullptr;
     if (surface_) {
+        if (drawsIntoCanvasTexture_ && !lockCanvasTexture()) {
+            SDL_FreeSurface(copy);
+            return nullptr;
+        }
         SDL_RenderFlush(renderer_);
         SDL_BlitSurface(surface_, nullptr, copy, nullptr);
+        if (drawsIntoCanvasTexture_) SDL_UnlockTexture(canvasTexture_);
     } else {
         SDL_SetRenderTarget(renderer_, canvasTexture_);
         const int rc = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, copy->pixels, copy->pitch);

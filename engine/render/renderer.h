@@ -20,8 +20,9 @@ class Image;
 
 // Draws the world (every enabled drawable through the main camera, in sorting order)
 // and then the overlay (the UI canvases, hooked in by the application) onto the 1280 x 720 canvas. Either the canvas is a software
-// surface of its own (headless runs, tests, benchmarks) or a target texture of a
-// window's renderer that the platform scales into the window.
+// surface of its own (headless runs, tests, benchmarks, and windows drawn in software, whose
+// texture takes the surface's pixels once a frame) or a target texture of a window's hardware
+// renderer; the platform scales the texture into the window.
 class Renderer : public IFrameListener {
 public:
     static std::unique_ptr<Renderer> createOffscreen(int width = kCanvasWidth, int height = kCanvasHeight);
@@ -64,11 +65,13 @@ public:
 
 private:
     Renderer(SDL_Renderer* renderer, bool ownsRenderer, SDL_Surface* surface, SDL_Texture* canvas, int w, int h);
+    bool lockCanvasTexture();
 
     SDL_Renderer* renderer_ = nullptr;
     bool ownsRenderer_ = false;
     SDL_Surface* surface_ = nullptr;
     SDL_Texture* canvasTexture_ = nullptr;
+    bool drawsIntoCanvasTexture_ = false;  // surface_ is canvasTexture_'s memory, locked while drawing
     int width_ = kCanvasWidth;
     int height_ = kCanvasHeight;
     TextureCache textures_;
