@@ -1,5 +1,6 @@
 #include "engine/ui/ui_text.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/render/draw_context.h"
@@ -20,6 +21,7 @@ void UIText::read(FieldReader& reader) {
                       {"LowerLeft", Alignment::LowerLeft}, {"LowerCenter", Alignment::LowerCenter},
                       {"LowerRight", Alignment::LowerRight}});
     reader.field("wrap", wrap);
+    reader.field("shadow", shadow);
     if (fontSize <= 0) reader.fail("fontSize", "must be positive");
 }
 
@@ -48,6 +50,14 @@ void UIText::drawText(DrawContext& context, Cache& cache, const std::string& tex
 }
 
 void UIText::drawWidget(DrawContext& context, const Rect& rect, float alpha) {
+    if (shadow.a > 0.0f) {
+        Color under = shadow;
+        under.a *= alpha * color.a;
+        const float offset = std::max(1.0f, std::round(static_cast<float>(fontSize) / 14.0f));
+        // Canvas y is up: below is minus.
+        const Rect below{rect.x + offset, rect.y - offset, rect.width, rect.height};
+        drawText(context, cache_, text, fontSize, bold, alignment, wrap, below, under);
+    }
     Color c = color;
     c.a *= alpha;
     drawText(context, cache_, text, fontSize, bold, alignment, wrap, rect, c);

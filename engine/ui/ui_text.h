@@ -22,6 +22,9 @@ public:
     Color color;
     Alignment alignment = Alignment::MiddleCenter;
     bool wrap = true;
+    // Drawn under the text, a little below and to the right, to keep it readable on any
+    // background; none while its alpha is 0.
+    Color shadow{0.0f, 0.0f, 0.0f, 0.0f};
 
     void read(FieldReader& reader) override;
     void drawWidget(DrawContext& context, const Rect& rect, float alpha) override;

@@ -134,6 +134,30 @@ TEST_F(UIDrawTest, TextIsDrawnWhereItsAlignmentPutsIt) {
     }
 }
 
+TEST_F(UIDrawTest, ATextShadowKeepsWhiteTextReadableOnWhite) {
+    box("Cloud", {100, 100, 500, 300}, {1, 1, 1, 1});
+    Entity* e = runtime->createEntity("Label", canvas);
+    auto* r = e->addComponent<UIRect>();
+    r->anchorMin = r->anchorMax = r->pivot = {0, 0};
+    r->size = {500, 300};
+    e->setLocalPosition({100, 100});
+    auto* text = e->addComponent<UIText>();
+    text->text = "WWWW";
+    text->fontSize = 40;
+    text->color = {1, 1, 1, 1};
+    auto darkPixels = [&] {
+        int dark = 0;
+        for (int y = 110; y < 390; ++y)
+            for (int x = 110; x < 590; ++x) dark += canvasPixel(x, y).r < 64;
+        return dark;
+    };
+    draw();
+    EXPECT_EQ(darkPixels(), 0) << "no shadow: white on white";
+    text->shadow = {0, 0, 0, 1};
+    draw();
+    EXPECT_GT(darkPixels(), 50) << "the shadow shows under the text";
+}
+
 TEST_F(UIDrawTest, OpenChoiceListFloatsAboveLaterWidgets) {
     Entity* e = box("List", {100, 400, 300, 50}, {0, 0, 0, 0});
     auto* list = e->addComponent<UIChoiceList>();
