@@ -45,7 +45,9 @@ TEST_P(StraightBulletTest, FliesTheWayTheCharacterFacesWithItsSound) {
         EXPECT_NEAR(velocity.y, 0.0f, 1e-3);
         const int expectedSounds = GetParam().fireSound < 0 ? 0 : 1;
         EXPECT_EQ(feedback.sounds(), expectedSounds);
-        if (expectedSounds) EXPECT_EQ(static_cast<int>(feedback.events.front().sound), GetParam().fireSound);
+        if (expectedSounds) {
+            EXPECT_EQ(static_cast<int>(feedback.events.front().sound), GetParam().fireSound);
+        }
         frames(10);
         EXPECT_GT(std::abs(bullet->position().x), 2.0f) << "the bullet does not follow the weapon";
         runtime->destroyImmediate(&character->entity());

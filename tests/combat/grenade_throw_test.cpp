@@ -119,7 +119,7 @@ TEST_F(GrenadeTest, AMolotovExplodesAtTheWallItHits) {
     TestSoldier* character = armed(EnumGrenade::Molotov, grenade("MolotovComponent", true, 10.0f));
     wall({2.5f, 2.0f}, {0.4f, 4.0f});
     character->Grenade();
-    engine::Ref<engine::Entity> grenadeEntity = thrown();
+    ASSERT_NE(thrown(), nullptr);
     for (int frame = 0; frame < 60 && feedback.effects(EnumEffects::Explosion) == 0; ++frame) frames(1);
     ASSERT_EQ(feedback.effects(EnumEffects::Explosion), 1);
     EXPECT_NEAR(feedback.lastEffect()->at.x, 2.15f, 0.25f);

@@ -135,7 +135,9 @@ TEST_F(WeaponContentTest, EnemyShotsAndGrenadesHurtThePlayerAndSpendNoStock) {
             EXPECT_NE(part->getComponent<PlayerKillerComponent>(), nullptr) << part->name();
             EXPECT_EQ(part->getComponent<EnemyDamagerComponent>(), nullptr) << part->name();
         }
-        if (auto* kind = built->getComponent<BaseGrenade>()) EXPECT_FALSE(kind->isPlayerGrenade);
+        if (auto* kind = built->getComponent<BaseGrenade>()) {
+            EXPECT_FALSE(kind->isPlayerGrenade);
+        }
     }
 }
 
@@ -184,7 +186,9 @@ TEST_P(ShippedWeaponReachTest, HitsWithinTheReachItTellsAndNotBeyond) {
     EXPECT_GE(reach, GetParam().shortest);
     EXPECT_LE(reach, GetParam().longest);
     EXPECT_TRUE(HitAt(reach * 0.8f)) << "inside " << reach;
-    if (reach < 20.0f) EXPECT_FALSE(HitAt(reach + 0.5f)) << "beyond " << reach;
+    if (reach < 20.0f) {
+        EXPECT_FALSE(HitAt(reach + 0.5f)) << "beyond " << reach;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, ShippedWeaponReachTest,

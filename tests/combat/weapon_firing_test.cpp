@@ -134,7 +134,9 @@ TEST_P(WeaponAmmoTextTest, ShowsCountOverMaximumOrTheUnlimitedSign) {
     ammo->SetWeaponAmmoCount(c.value);
 
     EXPECT_EQ(text->entity().activeSelf(), c.textShown);
-    if (c.textShown) EXPECT_EQ(text->text, c.text);
+    if (c.textShown) {
+        EXPECT_EQ(text->text, c.text);
+    }
     EXPECT_EQ(sign->activeSelf(), c.unlimitedShown);
 }
 

@@ -143,7 +143,9 @@ TEST_F(DebugPanelTest, ThePanelDrawsWithImGui) {
         ImGui::NewFrame();
         panel->Draw();
         ImGui::Render();
-        if (frame > 0) EXPECT_GT(ImGui::GetDrawData()->CmdListsCount, 0) << frame;
+        if (frame > 0) {
+            EXPECT_GT(ImGui::GetDrawData()->CmdListsCount, 0) << frame;
+        }
         if (frame == 1) panel->OnClickDebugButton();
         if (frame == 2) {
             panel->SetPasswordText(ConstantsManager::DebugPassword);

@@ -67,9 +67,13 @@ TEST_P(DeactivatedDuringWaitTest, StartsNoFurtherCycle) {
     enemy->entity().setActive(true);
     seconds(4.0);
 
-    if (pool) EXPECT_EQ(pool->childCount(), projectiles);
+    if (pool) {
+        EXPECT_EQ(pool->childCount(), projectiles);
+    }
     EXPECT_FLOAT_EQ(velocityX(*enemy), 0.0f);
-    if (auto* charger = dynamic_cast<ChargingEnemy*>(enemy)) EXPECT_FALSE(charger->playerKiller->enabled());
+    if (auto* charger = dynamic_cast<ChargingEnemy*>(enemy)) {
+        EXPECT_FALSE(charger->playerKiller->enabled());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(StageEnemies, DeactivatedDuringWaitTest,

@@ -282,7 +282,7 @@ TEST_P(Boss2DeathTest, APartHitTwiceInOneStepDiesOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Parts, Boss2DeathTest,
-                         ::testing::Values(DeathCase{"Head"}, DeathCase{"Armor"}, DeathCase{"Body 3"}),
+                         ::testing::Values(DeathCase{"Head", {}}, DeathCase{"Armor", {}}, DeathCase{"Body 3", {}}),
                          [](const auto& info) {
                              std::string name = info.param.part;
                              std::erase(name, ' ');

@@ -89,7 +89,9 @@ TEST_P(EnemyTemplateTest, BuildsWithItsPoolOrKiller) {
         EXPECT_TRUE(killer->isTrigger);
         EXPECT_NE(killer->entity().getComponent<PlayerKillerComponent>(), nullptr);
         EXPECT_FALSE(killer->entity().compareTag("Killer")) << "the tag would kill the enemy itself";
-        if (auto* bomber = enemy->getComponent<Enemy8Component>()) EXPECT_TRUE(bomber->playerKillerComponent);
+        if (auto* bomber = enemy->getComponent<Enemy8Component>()) {
+            EXPECT_TRUE(bomber->playerKillerComponent);
+        }
     }
 }
 

@@ -48,7 +48,9 @@ TEST_F(FlyerPopUpTest, FlyerStepNeverExceedsItsSpeedAndEndsOnThePlayer) {
     int steps = 0;
     for (int frame = 0; frame < 200; ++frame) {
         runtime->runFrames(1);
-        if (frame == 10) EXPECT_FLOAT_EQ(flyer->entity().localScale().x, -1.0f) << "faces the player on the left";
+        if (frame == 10) {
+            EXPECT_FLOAT_EQ(flyer->entity().localScale().x, -1.0f) << "faces the player on the left";
+        }
         const engine::Vec2 now = flyer->entity().position();
         EXPECT_LE(engine::distance(now, last), reach + 1e-4f) << "frame " << frame;
         if (engine::distance(now, last) > 1e-4f) ++steps;

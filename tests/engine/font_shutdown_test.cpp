@@ -24,7 +24,9 @@ TEST(FontShutdown, EndingTheApplicationClosesTheFontsItOpened) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.startedElsewhere) ASSERT_EQ(TTF_Init(), 0);
+        if (c.startedElsewhere) {
+            ASSERT_EQ(TTF_Init(), 0);
+        }
         {
             engine::AppOptions options;
             options.headless = true;

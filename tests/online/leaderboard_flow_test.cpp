@@ -120,7 +120,9 @@ TEST_F(LeaderboardFlowTest, PositionsZeroNineAndTenDecideTheReward) {
         board->ShowLeaderboard(list);
         EXPECT_EQ(textAt("PlayerRow/Rank"), c.rank);
         EXPECT_EQ(board->HasReward(), c.hasReward);
-        if (c.hasReward) EXPECT_EQ(board->Reward(), c.reward);
+        if (c.hasReward) {
+            EXPECT_EQ(board->Reward(), c.reward);
+        }
         EXPECT_EQ(shownRows(), std::min(c.rivals + 1, LeaderboardComponent::ShownRows));
     }
 }

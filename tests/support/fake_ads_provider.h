@@ -15,7 +15,7 @@ class FakeAdsProvider : public IAdsProvider {
 public:
     class Ad : public IRewardedVideoAd, public IInterstitialAd {
     public:
-        Ad(FakeAdsProvider& service, RewardedVideoAdEvents events) : service_(service), events(std::move(events)) {}
+        Ad(FakeAdsProvider& service, RewardedVideoAdEvents events) : events(std::move(events)), service_(service) {}
         void Load(const AdRequest&) override {}
         bool IsLoaded() const override { return service_.available && !shown_; }
         void Show() override {
