@@ -10,7 +10,7 @@
 #include "game/app/constants_manager.h"
 #include "game/app/effects_manager.h"
 #include "game/app/sound_manager.h"
-#include "game/enemies/enemy_damager_component.h"
+#include "game/enemies/enemy_hit.h"
 #include "game/enemies/player_detector.h"
 #include "game/player/player_manager.h"
 #include "game/stage/level_reward_manager.h"
@@ -123,15 +123,9 @@ void BaseEnemy::onCollisionEnter(const engine::Contact2D& contact) { OnHit(conta
 
 void BaseEnemy::OnHit(engine::Entity* other) {
     if (!other) return;
-    if (other->compareTag(ConstantsManager::PlayerBulletTag)) {
-        if (auto* damager = other->getComponentInParent<EnemyDamagerComponent>()) {
-            Damage(damager->GetDamage());
-        } else {
-            engine::Log::error("Player bullet " + other->path() + " has no EnemyDamagerComponent; " + entity().path() +
-                               " takes no damage");
-        }
-    }
-    if (other->compareTag(ConstantsManager::KillerTag)) {
+    const EnemyHit hit = ReadEnemyHit(*other, entity());
+    if (hit.damage) Damage(*hit.damage);
+    if (hit.kills) {
         _enemyHp = 0.0f;
         CheckEnemyHp();
     }

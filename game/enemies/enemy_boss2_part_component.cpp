@@ -5,7 +5,7 @@
 #include "engine/platform/log.h"
 #include "game/app/constants_manager.h"
 #include "game/app/effects_manager.h"
-#include "game/enemies/enemy_damager_component.h"
+#include "game/enemies/enemy_hit.h"
 
 void EnemyBoss2PartComponent::read(engine::FieldReader& reader) { reader.field("enemyHp", enemyHp); }
 
@@ -14,15 +14,9 @@ void EnemyBoss2PartComponent::onCollisionEnter(const engine::Contact2D& contact)
 
 void EnemyBoss2PartComponent::OnHit(engine::Entity* other) {
     if (!other || _isDead) return;
-    if (other->compareTag(ConstantsManager::PlayerBulletTag)) {
-        if (auto* damager = other->getComponentInParent<EnemyDamagerComponent>()) {
-            Damage(damager->GetDamage());
-        } else {
-            engine::Log::error("Player bullet " + other->path() + " has no EnemyDamagerComponent; " + entity().path() +
-                               " takes no damage");
-        }
-    }
-    if (other->compareTag(ConstantsManager::KillerTag)) {
+    const EnemyHit hit = ReadEnemyHit(*other, entity());
+    if (hit.damage) Damage(*hit.damage);
+    if (hit.kills) {
         enemyHp = 0.0f;
         CheckEnemyHp();
     }

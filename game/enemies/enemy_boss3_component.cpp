@@ -13,7 +13,7 @@
 #include "game/app/sound_manager.h"
 #include "game/enemies/base_enemy.h"
 #include "game/enemies/enemy_boss3_manager.h"
-#include "game/enemies/enemy_damager_component.h"
+#include "game/enemies/enemy_hit.h"
 #include "game/stage/game_over_manager.h"
 #include "game/stage/level_reward_manager.h"
 
@@ -84,15 +84,9 @@ void EnemyBoss3Component::onCollisionEnter(const engine::Contact2D& contact) { O
 
 void EnemyBoss3Component::OnHit(engine::Entity* other) {
     if (!other || _isDead) return;
-    if (other->compareTag(ConstantsManager::PlayerBulletTag)) {
-        if (auto* damager = other->getComponentInParent<EnemyDamagerComponent>()) {
-            Damage(damager->GetDamage());
-        } else {
-            engine::Log::error("Player bullet " + other->path() + " has no EnemyDamagerComponent; " + entity().path() +
-                               " takes no damage");
-        }
-    }
-    if (other->compareTag(ConstantsManager::KillerTag)) {
+    const EnemyHit hit = ReadEnemyHit(*other, entity());
+    if (hit.damage) Damage(*hit.damage);
+    if (hit.kills) {
         enemyHp = 0.0f;
         CheckEnemyHp();
     }
